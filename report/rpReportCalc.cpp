@@ -23,36 +23,56 @@
 
 namespace {
 
-enum TrpSystemVariable { svDate, svTime, svPage, svPageN, svTotalPages, svTotalPagesN, svLine, svLineN, svCopyNameN };
-
-const std::array<QLatin1String, 9> SystemVariableNames = {
-    QLatin1String("Date"),       QLatin1String("Time"),        QLatin1String("Page"),
-    QLatin1String("Page#"),      QLatin1String("TotalPages"),  QLatin1String("TotalPages#"),
-    QLatin1String("Line"),       QLatin1String("Line#"),       QLatin1String("CopyName#"),
+enum TrpSystemVariable {
+    svDate,
+    svTime,
+    svPage,
+    svPageN,
+    svTotalPages,
+    svTotalPagesN,
+    svLine,
+    svLineN,
+    svCopyNameN
 };
 
-bool IsAggregateName(const QString &UpperName)
+const std::array<QLatin1String, 9> SystemVariableNames = {
+    QLatin1String("Date"),
+    QLatin1String("Time"),
+    QLatin1String("Page"),
+    QLatin1String("Page#"),
+    QLatin1String("TotalPages"),
+    QLatin1String("TotalPages#"),
+    QLatin1String("Line"),
+    QLatin1String("Line#"),
+    QLatin1String("CopyName#"),
+};
+
+bool IsAggregateName(const QString& UpperName)
 {
-    return UpperName == QLatin1String("SUM") || UpperName == QLatin1String("MIN") || UpperName == QLatin1String("MAX")
-        || UpperName == QLatin1String("AVG") || UpperName == QLatin1String("COUNT");
+    return UpperName == QLatin1String("SUM") || UpperName == QLatin1String("MIN")
+        || UpperName == QLatin1String("MAX") || UpperName == QLatin1String("AVG")
+        || UpperName == QLatin1String("COUNT");
 }
 
 // A variable's value as it stands: the kept value, else its text.
-Variant StoredValue(const TrpVariable &Item)
+Variant StoredValue(const TrpVariable& Item)
 {
     return Item.RunValue.IsEmpty() ? Variant(Item.Value) : Item.RunValue;
 }
 
-class TrpDepthGuard
-{
+class TrpDepthGuard {
 public:
-    explicit TrpDepthGuard(int &Depth) : FDepth(Depth) { ++FDepth; }
+    explicit TrpDepthGuard(int& Depth)
+        : FDepth(Depth)
+    {
+        ++FDepth;
+    }
     ~TrpDepthGuard() { --FDepth; }
-    TrpDepthGuard(const TrpDepthGuard &) = delete;
-    TrpDepthGuard &operator=(const TrpDepthGuard &) = delete;
+    TrpDepthGuard(const TrpDepthGuard&) = delete;
+    TrpDepthGuard& operator=(const TrpDepthGuard&) = delete;
 
 private:
-    int &FDepth;
+    int& FDepth;
 };
 
 } // namespace
@@ -64,25 +84,31 @@ TrpReportScript::TrpReportScript()
     Cache = std::make_unique<TrpExpressionCache>(Script.get());
 }
 
-TrpReportScript &TrpReport::ScriptState()
+TrpReportScript& TrpReport::ScriptState()
 {
     if (!FScriptState)
         FScriptState = std::make_unique<TrpReportScript>();
     return *FScriptState;
 }
 
-TscScript *TrpReport::Script() { return ScriptState().Script.get(); }
+TscScript* TrpReport::Script()
+{
+    return ScriptState().Script.get();
+}
 
-TrpExpressionCache *TrpReport::ExpressionCache() { return ScriptState().Cache.get(); }
+TrpExpressionCache* TrpReport::ExpressionCache()
+{
+    return ScriptState().Cache.get();
+}
 
 // ------------------------------------------------------------ script objects
 
-Variant TrpReport::ScriptObjectOf(TrpComponent *Component)
+Variant TrpReport::ScriptObjectOf(TrpComponent* Component)
 {
     if (!Component)
         return Variant::Object(nullptr);
-    TrpReportScript &st = ScriptState();
-    auto &slot = st.Objects[Component];
+    TrpReportScript& st = ScriptState();
+    auto& slot = st.Objects[Component];
     if (!slot && !st.Spare.empty()) {
         slot = std::move(st.Spare.back());
         st.Spare.pop_back();
@@ -96,9 +122,9 @@ Variant TrpReport::ScriptObjectOf(TrpComponent *Component)
 
 void TrpReport::RecycleScriptObjects()
 {
-    TrpReportScript &st = ScriptState();
+    TrpReportScript& st = ScriptState();
     for (auto it = st.Objects.begin(); it != st.Objects.end();) {
-        TrpScriptObject *h = it->second.get();
+        TrpScriptObject* h = it->second.get();
         if (h->Target == this || FindByName(h->Name) == h->Target) {
             ++it;
             continue;
@@ -110,15 +136,15 @@ void TrpReport::RecycleScriptObjects()
     }
 }
 
-TrpComponent *TrpReport::ComponentOf(const Variant &Value) const
+TrpComponent* TrpReport::ComponentOf(const Variant& Value) const
 {
     if (!Value.IsObject())
         return nullptr;
-    const auto *handle = dynamic_cast<const TrpScriptObject *>(Value.AsObject());
+    const auto* handle = dynamic_cast<const TrpScriptObject*>(Value.AsObject());
     if (!handle || !handle->Target)
         return nullptr;
     if (handle->Target == this)
-        return const_cast<TrpReport *>(this);
+        return const_cast<TrpReport*>(this);
     // Compares addresses only: the object may be gone.
     return FindByName(handle->Name) == handle->Target ? handle->Target : nullptr;
 }
@@ -127,9 +153,9 @@ TrpComponent *TrpReport::ComponentOf(const Variant &Value) const
 
 void TrpReport::BindScriptNames()
 {
-    TrpReportScript &st = ScriptState();
-    TscScript *s = st.Script.get();
-    const void *savedOwner = s->AddedBy();
+    TrpReportScript& st = ScriptState();
+    TscScript* s = st.Script.get();
+    const void* savedOwner = s->AddedBy();
     s->SetAddedBy(this);
 
     s->AddVariable(QStringLiteral("Report"), ClassName(), ScriptObjectOf(this));
@@ -138,36 +164,37 @@ void TrpReport::BindScriptNames()
     s->AddVariable(QStringLiteral("Outline"), QStringLiteral("TrpCustomOutline"), Variant::Object(nullptr));
     s->AddVariable(QStringLiteral("Value"), QStringLiteral("Variant"), Variant::Null());
     s->AddVariable(QStringLiteral("Self"), QStringLiteral("TrpView"), Variant::Object(nullptr));
-    for (TrpComponent *c : AllObjects())
+    for (TrpComponent* c : AllObjects())
         if (!c->Name().isEmpty())
             s->AddVariable(c->Name(), c->ClassName(), ScriptObjectOf(c));
 
     s->AddMethod(QStringLiteral("function Get(Name: String): Variant"),
-        [this](QObject *, const QString &, const QString &, std::vector<Variant> &P) {
+        [this](QObject*, const QString&, const QString&, std::vector<Variant>& P) {
             return ScriptGet(P[0].AsString());
         });
     s->AddMethod(QStringLiteral("procedure Set(Name: String; Value: Variant)"),
-        [this](QObject *, const QString &, const QString &, std::vector<Variant> &P) {
+        [this](QObject*, const QString&, const QString&, std::vector<Variant>& P) {
             FVariables.Set(P[0].AsString(), P[1]);
             return Variant();
         });
     s->AddMethod(QStringLiteral("macrofunction IIF(Expr: Boolean; TrueValue, FalseValue: Variant): Variant"),
-        [this](QObject *, const QString &, const QString &, std::vector<Variant> &P) {
+        [this](QObject*, const QString&, const QString&, std::vector<Variant>& P) {
             // Copies: evaluating a branch may run this same call site again.
             const QString expr = P[0].AsString(), whenTrue = P[1].AsString(), whenFalse = P[2].AsString();
             return ScriptIIF(expr, whenTrue, whenFalse);
         });
-    auto aggregate = [this](QObject *, const QString &, const QString &Name, std::vector<Variant> &P) {
+    auto aggregate = [this](QObject*, const QString&, const QString& Name, std::vector<Variant>& P) {
         const QString expr = P[0].AsString();
         const Variant band = P[1], flags = P[2];
         return ScriptAggregate(Name, expr, band, flags);
     };
-    for (const char *name : {"SUM", "AVG", "MIN", "MAX"})
-        s->AddMethod(QStringLiteral("macrofunction %1(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant")
-                         .arg(QLatin1String(name)),
+    for (const char* name : { "SUM", "AVG", "MIN", "MAX" })
+        s->AddMethod(
+            QStringLiteral("macrofunction %1(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant")
+                .arg(QLatin1String(name)),
             aggregate);
     s->AddMethod(QStringLiteral("macrofunction COUNT(Band: Variant = 0; Flags: Integer = 0): Variant"),
-        [this](QObject *, const QString &, const QString &, std::vector<Variant> &P) {
+        [this](QObject*, const QString&, const QString&, std::vector<Variant>& P) {
             const Variant band = P[0], flags = P[1];
             return ScriptAggregate(QStringLiteral("COUNT"), QString(), band, flags);
         });
@@ -177,7 +204,7 @@ void TrpReport::BindScriptNames()
 
 bool TrpReport::PrepareScript()
 {
-    TrpReportScript &st = ScriptState();
+    TrpReportScript& st = ScriptState();
     st.Cache->Clear();
     st.Cache->SetScriptLanguage(ScriptLanguage());
     st.Script->ClearItems(this);
@@ -188,15 +215,16 @@ bool TrpReport::PrepareScript()
     st.Script->SetLines(ScriptText().join(QStringLiteral("\r\n")));
     if (st.Script->Compile())
         return true;
-    AddError(QStringLiteral("Error in report script at %1: %2").arg(st.Script->ErrorPos(), st.Script->ErrorMsg()));
+    AddError(
+        QStringLiteral("Error in report script at %1: %2").arg(st.Script->ErrorPos(), st.Script->ErrorMsg()));
     return false;
 }
 
 // ------------------------------------------------------------ evaluation
 
-Variant TrpReport::Calc(const QString &Expr, TscScript *AScript, bool MarkErrors)
+Variant TrpReport::Calc(const QString& Expr, TscScript* AScript, bool MarkErrors)
 {
-    TrpReportScript &st = ScriptState();
+    TrpReportScript& st = ScriptState();
     if (st.CalcDepth == 0)
         st.RaisedError.clear();
     TrpDepthGuard depth(st.CalcDepth);
@@ -221,23 +249,23 @@ Variant TrpReport::Calc(const QString &Expr, TscScript *AScript, bool MarkErrors
     throw TrpReportError(error);
 }
 
-TrpDataSet *TrpReport::GetDataset(const QString &Name) const
+TrpDataSet* TrpReport::GetDataset(const QString& Name) const
 {
     for (int i = 0; i < FDataSets.Count(); ++i) {
-        const TrpDataSetItem &item = FDataSets.Items(i);
+        const TrpDataSetItem& item = FDataSets.Items(i);
         if (item.DataSet) {
             if (item.DataSet->UserName().compare(Name, Qt::CaseInsensitive) == 0)
                 return item.DataSet;
         } else if (item.DataSetName.compare(Name, Qt::CaseInsensitive) == 0) {
             // An entry by name only: its set is the one of that name now.
-            if (TrpDataSet *d = FindDataSet(Name))
+            if (TrpDataSet* d = FindDataSet(Name))
                 return d;
         }
     }
     return nullptr;
 }
 
-void TrpReport::GetDatasetAndField(const QString &ComplexName, TrpDataSet *&DataSet, QString &Field) const
+void TrpReport::GetDatasetAndField(const QString& ComplexName, TrpDataSet*& DataSet, QString& Field) const
 {
     DataSet = nullptr;
     Field.clear();
@@ -249,7 +277,7 @@ void TrpReport::GetDatasetAndField(const QString &ComplexName, TrpDataSet *&Data
     Field.chop(1);
 }
 
-bool TrpReport::GetSystemValue(const QString &Name, Variant &Value) const
+bool TrpReport::GetSystemValue(const QString& Name, Variant& Value) const
 {
     if (Name.size() > 11)
         return false;
@@ -260,42 +288,64 @@ bool TrpReport::GetSystemValue(const QString &Name, Variant &Value) const
     if (which < 0)
         return false;
     if (which == svCopyNameN) {
-        const TrpVariables &globals = rpGlobalVariables();
+        const TrpVariables& globals = rpGlobalVariables();
         const int i = globals.IndexOf(QStringLiteral("CopyName0"));
         Value = i >= 0 ? StoredValue(globals.Items(i)) : Variant::Null();
         return true;
     }
-    const TrpCustomEngine *e = FEngine;
+    const TrpCustomEngine* e = FEngine;
     // Between runs there is no run start, and every counter stands at 0.
     if (!e) {
         Value = which == svDate || which == svTime ? Variant::Null() : Variant(int32_t(0));
         return true;
     }
     switch (which) {
-    case svDate: Value = Variant(e->StartDate); break;
-    case svTime: Value = Variant(e->StartTime); break;
-    case svPage: Value = Variant(int32_t(e->LogicalPageNo())); break;
-    case svPageN: Value = Variant(int32_t(e->CurPage() + 1)); break;
-    case svTotalPages: Value = Variant(int32_t(e->LogicalTotalPages())); break;
-    case svTotalPagesN: Value = Variant(int32_t(e->TotalPages)); break;
-    case svLine: Value = Variant(int32_t(e->CurLine)); break;
-    default: Value = Variant(int32_t(e->CurLineThrough)); break;
+    case svDate:
+        Value = Variant(e->StartDate);
+        break;
+    case svTime:
+        Value = Variant(e->StartTime);
+        break;
+    case svPage:
+        Value = Variant(int32_t(e->LogicalPageNo()));
+        break;
+    case svPageN:
+        Value = Variant(int32_t(e->CurPage() + 1));
+        break;
+    case svTotalPages:
+        Value = Variant(int32_t(e->LogicalTotalPages()));
+        break;
+    case svTotalPagesN:
+        Value = Variant(int32_t(e->TotalPages));
+        break;
+    case svLine:
+        Value = Variant(int32_t(e->CurLine));
+        break;
+    default:
+        Value = Variant(int32_t(e->CurLineThrough));
+        break;
     }
     return true;
 }
 
-bool TrpReport::GetFieldOrSystemValue(const QString &Name, Variant &Value)
+bool TrpReport::GetFieldOrSystemValue(const QString& Name, Variant& Value)
 {
-    TrpDataSet *dataSet = nullptr;
+    TrpDataSet* dataSet = nullptr;
     QString field;
     GetDatasetAndField(Name, dataSet, field);
     if (dataSet && !field.isEmpty()) {
         Value = dataSet->GetValue(field);
         if (Value.IsNull() && FEngineOptions.ConvertNulls()) {
             switch (dataSet->GetFieldType(field)) {
-            case fftString: Value = Variant(QString()); break;
-            case fftBoolean: Value = Variant(false); break;
-            default: Value = Variant(int32_t(0)); break;
+            case fftString:
+                Value = Variant(QString());
+                break;
+            case fftBoolean:
+                Value = Variant(false);
+                break;
+            default:
+                Value = Variant(int32_t(0));
+                break;
             }
         }
         return true;
@@ -317,10 +367,10 @@ bool TrpReport::GetFieldOrSystemValue(const QString &Name, Variant &Value)
     }
 
     const int v = TrpVariables::IsCategory(Name) ? -1 : FVariables.IndexOf(Name);
-    TrpReportScript &st = ScriptState();
+    TrpReportScript& st = ScriptState();
     const QString upper = v >= 0 ? Name.toUpper() : QString();
     if (v >= 0 && !st.VariablesInCalc.contains(upper)) {
-        const TrpVariable &item = FVariables.Items(v);
+        const TrpVariable& item = FVariables.Items(v);
         if (!item.RunValue.IsEmpty()) {
             Value = item.RunValue;
             return true;
@@ -345,15 +395,15 @@ bool TrpReport::GetFieldOrSystemValue(const QString &Name, Variant &Value)
         return true;
     }
 
-    const TrpVariables &globals = rpGlobalVariables();
+    const TrpVariables& globals = rpGlobalVariables();
     const int g = TrpVariables::IsCategory(Name) ? -1 : globals.IndexOf(Name);
     if (g >= 0) {
         Value = StoredValue(globals.Items(g));
         return true;
     }
 
-    const TscCustomVariable *declared = st.Script->FindLocal(Name);
-    if (declared && !declared->IsCallable() && !dynamic_cast<const TscClassVariable *>(declared)) {
+    const TscCustomVariable* declared = st.Script->FindLocal(Name);
+    if (declared && !declared->IsCallable() && !dynamic_cast<const TscClassVariable*>(declared)) {
         Value = declared->Value();
         return true;
     }
@@ -362,7 +412,7 @@ bool TrpReport::GetFieldOrSystemValue(const QString &Name, Variant &Value)
 
 // ------------------------------------------------------------ script callbacks
 
-Variant TrpReport::ScriptGet(const QString &Name)
+Variant TrpReport::ScriptGet(const QString& Name)
 {
     Variant value;
     if (GetFieldOrSystemValue(Name, value))
@@ -377,28 +427,29 @@ Variant TrpReport::ScriptGet(const QString &Name)
     return Variant::Null();
 }
 
-Variant TrpReport::ScriptIIF(const QString &Expr, const QString &TrueValue, const QString &FalseValue)
+Variant TrpReport::ScriptIIF(const QString& Expr, const QString& TrueValue, const QString& FalseValue)
 {
     // Only the chosen branch is evaluated; a failure leaves its entry in the
     // error list and Null here.
     try {
         return Variant::Equals(Calc(Expr), Variant(true)) ? Calc(TrueValue) : Calc(FalseValue);
-    } catch (const EPelmoraError &) {
+    } catch (const EPelmoraError&) {
         return Variant::Null();
     }
 }
 
-Variant TrpReport::ScriptAggregate(const QString &Function, const QString &Expr, const Variant &Band, const Variant &Flags)
+Variant TrpReport::ScriptAggregate(
+    const QString& Function, const QString& Expr, const Variant& Band, const Variant& Flags)
 {
     // An argument left out arrives as its declared default, 0.
-    auto argument = [this](const Variant &Arg) {
+    auto argument = [this](const Variant& Arg) {
         if (!Arg.IsString())
             return Arg;
         if (Arg.StringRef().isEmpty())
             return Variant(int32_t(0));
         return Calc(Arg.StringRef());
     };
-    TrpBand *band = dynamic_cast<TrpBand *>(ComponentOf(argument(Band)));
+    TrpBand* band = dynamic_cast<TrpBand*>(ComponentOf(argument(Band)));
     const int flags = argument(Flags).AsInteger();
     if (!FEngine)
         return Variant::Null();
