@@ -1,0 +1,332 @@
+// Windows-1251 and Windows-1252. Invariant: for every byte b the code page
+// defines, EncodeCodePage(DecodeCodePage(b)) gives b back, so a list read and
+// written in the same code page keeps its bytes.
+#include "CodePage.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr char16_t Undefined = 0xFFFD;
+
+// The characters of the bytes 0x80 to 0xFF; U+FFFD where none is defined.
+const char16_t Windows1251[128] = {
+    0x0402,
+    0x0403,
+    0x201A,
+    0x0453,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x20AC,
+    0x2030,
+    0x0409,
+    0x2039,
+    0x040A,
+    0x040C,
+    0x040B,
+    0x040F,
+    0x0452,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0xFFFD,
+    0x2122,
+    0x0459,
+    0x203A,
+    0x045A,
+    0x045C,
+    0x045B,
+    0x045F,
+    0x00A0,
+    0x040E,
+    0x045E,
+    0x0408,
+    0x00A4,
+    0x0490,
+    0x00A6,
+    0x00A7,
+    0x0401,
+    0x00A9,
+    0x0404,
+    0x00AB,
+    0x00AC,
+    0x00AD,
+    0x00AE,
+    0x0407,
+    0x00B0,
+    0x00B1,
+    0x0406,
+    0x0456,
+    0x0491,
+    0x00B5,
+    0x00B6,
+    0x00B7,
+    0x0451,
+    0x2116,
+    0x0454,
+    0x00BB,
+    0x0458,
+    0x0405,
+    0x0455,
+    0x0457,
+    0x0410,
+    0x0411,
+    0x0412,
+    0x0413,
+    0x0414,
+    0x0415,
+    0x0416,
+    0x0417,
+    0x0418,
+    0x0419,
+    0x041A,
+    0x041B,
+    0x041C,
+    0x041D,
+    0x041E,
+    0x041F,
+    0x0420,
+    0x0421,
+    0x0422,
+    0x0423,
+    0x0424,
+    0x0425,
+    0x0426,
+    0x0427,
+    0x0428,
+    0x0429,
+    0x042A,
+    0x042B,
+    0x042C,
+    0x042D,
+    0x042E,
+    0x042F,
+    0x0430,
+    0x0431,
+    0x0432,
+    0x0433,
+    0x0434,
+    0x0435,
+    0x0436,
+    0x0437,
+    0x0438,
+    0x0439,
+    0x043A,
+    0x043B,
+    0x043C,
+    0x043D,
+    0x043E,
+    0x043F,
+    0x0440,
+    0x0441,
+    0x0442,
+    0x0443,
+    0x0444,
+    0x0445,
+    0x0446,
+    0x0447,
+    0x0448,
+    0x0449,
+    0x044A,
+    0x044B,
+    0x044C,
+    0x044D,
+    0x044E,
+    0x044F,
+};
+
+const char16_t Windows1252[128] = {
+    0x20AC,
+    0xFFFD,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0xFFFD,
+    0x017D,
+    0xFFFD,
+    0xFFFD,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0xFFFD,
+    0x017E,
+    0x0178,
+    0x00A0,
+    0x00A1,
+    0x00A2,
+    0x00A3,
+    0x00A4,
+    0x00A5,
+    0x00A6,
+    0x00A7,
+    0x00A8,
+    0x00A9,
+    0x00AA,
+    0x00AB,
+    0x00AC,
+    0x00AD,
+    0x00AE,
+    0x00AF,
+    0x00B0,
+    0x00B1,
+    0x00B2,
+    0x00B3,
+    0x00B4,
+    0x00B5,
+    0x00B6,
+    0x00B7,
+    0x00B8,
+    0x00B9,
+    0x00BA,
+    0x00BB,
+    0x00BC,
+    0x00BD,
+    0x00BE,
+    0x00BF,
+    0x00C0,
+    0x00C1,
+    0x00C2,
+    0x00C3,
+    0x00C4,
+    0x00C5,
+    0x00C6,
+    0x00C7,
+    0x00C8,
+    0x00C9,
+    0x00CA,
+    0x00CB,
+    0x00CC,
+    0x00CD,
+    0x00CE,
+    0x00CF,
+    0x00D0,
+    0x00D1,
+    0x00D2,
+    0x00D3,
+    0x00D4,
+    0x00D5,
+    0x00D6,
+    0x00D7,
+    0x00D8,
+    0x00D9,
+    0x00DA,
+    0x00DB,
+    0x00DC,
+    0x00DD,
+    0x00DE,
+    0x00DF,
+    0x00E0,
+    0x00E1,
+    0x00E2,
+    0x00E3,
+    0x00E4,
+    0x00E5,
+    0x00E6,
+    0x00E7,
+    0x00E8,
+    0x00E9,
+    0x00EA,
+    0x00EB,
+    0x00EC,
+    0x00ED,
+    0x00EE,
+    0x00EF,
+    0x00F0,
+    0x00F1,
+    0x00F2,
+    0x00F3,
+    0x00F4,
+    0x00F5,
+    0x00F6,
+    0x00F7,
+    0x00F8,
+    0x00F9,
+    0x00FA,
+    0x00FB,
+    0x00FC,
+    0x00FD,
+    0x00FE,
+    0x00FF,
+};
+
+const char16_t* UpperHalf(TCodePage codePage)
+{
+    return codePage == TCodePage::Windows1251 ? Windows1251 : Windows1252;
+}
+
+const QHash<char16_t, char>& Reverse(TCodePage codePage)
+{
+    static const auto build = [](const char16_t* table) {
+        QHash<char16_t, char> bytes;
+        for (int i = 0; i < 128; ++i)
+            if (table[i] != Undefined)
+                bytes.insert(table[i], char(0x80 + i));
+        return bytes;
+    };
+    static const QHash<char16_t, char> windows1251 = build(Windows1251);
+    static const QHash<char16_t, char> windows1252 = build(Windows1252);
+    return codePage == TCodePage::Windows1251 ? windows1251 : windows1252;
+}
+
+} // namespace
+
+QString DecodeCodePage(TCodePage codePage, QByteArrayView bytes, bool* damaged)
+{
+    const char16_t* upper = UpperHalf(codePage);
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        const char16_t ch = b < 0x80 ? char16_t(b) : upper[b - 0x80];
+        if (ch == Undefined && damaged)
+            *damaged = true;
+        text += QChar(ch);
+    }
+    return text;
+}
+
+bool EncodeCodePage(TCodePage codePage, const QString& text, QByteArray& bytes)
+{
+    const QHash<char16_t, char>& reverse = Reverse(codePage);
+    bytes.reserve(bytes.size() + text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            bytes += char(ch.unicode());
+            continue;
+        }
+        const auto it = reverse.constFind(ch.unicode());
+        if (it == reverse.cend())
+            return false;
+        bytes += *it;
+    }
+    return true;
+}
+
+QString CodePageName(TCodePage codePage)
+{
+    return codePage == TCodePage::Windows1251 ? QStringLiteral("Windows-1251")
+                                              : QStringLiteral("Windows-1252");
+}
