@@ -22,6 +22,7 @@ public:
     };
     struct TBand {
         QString Name;
+        QString Class;
         long double Left = 0, Top = 0, Height = 0;
         std::vector<TObject> Objects;
     };
@@ -69,7 +70,7 @@ public:
     int GetLogicalTotalPages() override { return int(Pages.size()); }
     void AddObject(TrpComponent* Obj) override
     {
-        TBand band { Obj->Name(), Obj->Left(), Obj->Top(), Obj->Height(), {} };
+        TBand band { Obj->Name(), Obj->ClassName(), Obj->Left(), Obj->Top(), Obj->Height(), {} };
         for (const auto& o : Obj->Objects()) {
             TObject object { o->Name(), o->ClassName(), QString(), o->Top(), o->Height() };
             if (auto* m = dynamic_cast<TrpCustomMemoView*>(o.get()))
@@ -78,10 +79,12 @@ public:
         }
         Cur().Bands.push_back(band);
     }
+    // As the real store: a page has one page footer, whichever page printed it.
     bool BandExists(TrpBand* Band) override
     {
-        return std::any_of(
-            Cur().Bands.begin(), Cur().Bands.end(), [&](const TBand& b) { return b.Name == Band->Name(); });
+        return std::any_of(Cur().Bands.begin(), Cur().Bands.end(), [&](const TBand& b) {
+            return b.Name == Band->Name() || (IsPageFooter(b.Class) && IsPageFooter(Band->ClassName()));
+        });
     }
     int GetCurPosition() override { return FCurPage >= 0 ? int(Cur().Bands.size()) : 0; }
     void CutObjects(int APosition) override
@@ -102,9 +105,11 @@ public:
     }
     long double GetLastY(long double) override
     {
+        // As the real store: the page footer and overlays are not content.
         long double y = 0;
         for (const TBand& b : Cur().Bands)
-            y = std::max(y, b.Top + b.Height);
+            if (!IsPageFooter(b.Class) && b.Class != QLatin1String("TrpOverlay"))
+                y = std::max(y, b.Top + b.Height);
         return y;
     }
 
@@ -132,6 +137,7 @@ public:
     }
 
 private:
+    static bool IsPageFooter(const QString& Class) { return Class == QLatin1String("TrpPageFooter"); }
     TPage& Cur() { return Pages[size_t(FCurPage)]; }
     std::vector<TBand> FCut;
     int FFirstPassStart = 0;
