@@ -15,7 +15,6 @@
 #include "rpEngine.h"
 #include "rpRes.h"
 #include "rpStretch.h"
-#include "rpSubreport.h"
 
 #include <algorithm>
 #include <set>
@@ -93,9 +92,6 @@ void TrpEngine::BuildBandTree(TrpReportPage* APage, bool Vertical)
             report->AddError(b->Name() + QStringLiteral(": vertical bands cannot be printed yet"));
         return;
     }
-    for (TrpComponent* c : APage->AllObjects())
-        if (dynamic_cast<TrpSubreport*>(c))
-            report->AddError(c->Name() + QStringLiteral(": subreports cannot be printed yet"));
     for (TrpBand* b : bands) {
         rpBuildShiftTree(b);
         b->SubBands.clear();

@@ -13,10 +13,11 @@
 //
 // A band goes PrepareBand (evaluate, stretch) -> free-space test (NewColumn
 // or SplitBand) -> store AddObject at (CurX, CurY) -> FinishBand (restore
-// the template) -> aggregates of the band reset. A data band's row is fed to
-// the aggregates after it has been placed, so a page-footer total counts a
-// row on the page where it lands, even when its evaluation began before the
-// page break.
+// the template) -> aggregates of the band reset -> its subreports
+// (rpEngineSubreport.cpp). A data band's row is fed to the aggregates right
+// after it has been placed, before its child band, so a page-footer total
+// counts a row on the page where it lands, even when its evaluation began
+// before the page break or its child starts the next page.
 //
 // Invariants (InvariantsHold, asserted after every page and band):
 //   1. CurColumn is at least 1.
@@ -323,6 +324,7 @@ bool TrpEngine::Run(bool /*ARunDialogs*/, bool /*AClearLast*/, TrpReportPage* AP
         BuildBandTree(p, false);
         BuildBandTree(p, true);
     }
+    LinkSubreports(reportPages);
     TrpDataSet* reportData = report->DataSet();
     for (TrpReportPage* p : reportPages) {
         if (reportData && reportData == p->DataSet()) {
@@ -866,6 +868,10 @@ void TrpEngine::PlaceBand(TrpBand* Band)
     }
     FinishBand(Band);
     Aggregates().Reset(Band);
+    // Not from a band the page flow reprints: a subreport breaking the page
+    // there would open pages from inside the opening of one.
+    if (visible && !FCallFromAddPage && !FInPageFlow)
+        ShowSubreports(Band);
     Q_ASSERT(InvariantsHold());
 }
 
@@ -883,7 +889,9 @@ void TrpEngine::AddBandToStore(TrpBand* Band)
             Band->Height() - gap->Top() - gap->Bottom());
     }
     TrpCustomPreviewPages* pages = PreviewPages();
-    if (FCallFromAddPage && pages->BandExists(Band))
+    // A page written over again (subreports side by side) has its reprinted
+    // headers, column footer and overlay already.
+    if ((FCallFromAddPage || FInPageFlow) && pages->BandExists(Band))
         return;
     pages->AddObject(Band);
 }

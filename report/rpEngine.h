@@ -245,6 +245,13 @@ private:
     void EndKeepBlock(TrpBand* Band);
     void CloseKeepBlock();
 
+    // --- subreports (rpEngineSubreport.cpp)
+    // Ties each page printed by a subreport to it; wrong subreports are
+    // reported by name.
+    void LinkSubreports(const std::vector<TrpReportPage*>& Pages);
+    // Prints the subreports of a band just placed, in their places.
+    void ShowSubreports(TrpBand* Band);
+
     // --- stretching, shifting and splitting (rpStretch.cpp)
     void StretchBand(TrpBand* Band);
     void SplitBand(TrpBand* Band);

@@ -60,6 +60,12 @@ public:
     }
     void AddPage(TrpReportPage*) override
     {
+        // As the real store: a page that follows the current one is written
+        // over (subreports side by side), not added again.
+        if (FCurPage + 1 < int(Pages.size())) {
+            ++FCurPage;
+            return;
+        }
         const int logical = FResetPending || Pages.empty() ? 1 : Pages.back().Logical + 1;
         FResetPending = false;
         Pages.push_back({ {}, logical });

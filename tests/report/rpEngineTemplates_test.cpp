@@ -98,6 +98,16 @@ public:
     RecordingPreviewPages* Pages = nullptr;
 };
 
+TrpSubreport* Subreport(TrpReport& Report, const char* Name)
+{
+    return dynamic_cast<TrpSubreport*>(Report.FindByName(QLatin1String(Name)));
+}
+
+TrpReportPage* PageOf(TrpReport& Report, const char* Name)
+{
+    return dynamic_cast<TrpReportPage*>(Report.FindByName(QLatin1String(Name)));
+}
+
 QString Numbers(int From, int To)
 {
     QStringList r;
@@ -279,14 +289,66 @@ TEST_F(TemplateRun, TotalsOverAWrongBandAreReportedAtTheStart)
     }
 }
 
-// Vertical bands and subreports are not printed yet: the run says so
-// instead of printing the report without them.
-TEST_F(TemplateRun, VerticalBandsAndSubreportsAreRefusedByName)
+// Two subreports side by side in a data band: for every row each prints
+// its page's rows in its own place, with its own footer and total; the one
+// that runs over the page goes on at the top of the next one, where the
+// bands of the page go on too.
+TEST_F(TemplateRun, SubreportsSideBySideInADataBand)
 {
-    Load(QStringLiteral("not_printed_yet"));
+    Load(QStringLiteral("subreports"));
+    SetRows({ { QStringLiteral("Лада \"Нива\""), 1 }, { QStringLiteral("Волга & <ГАЗ>"), 2 } });
+    ASSERT_TRUE(Prepare()) << Report.Errors().join(u'\n').toStdString();
+    EXPECT_EQ(Printed(QStringLiteral("Car")), QStringLiteral("Лада \"Нива\",Волга & <ГАЗ> | -"));
+    EXPECT_EQ(
+        Printed(QStringLiteral("Cost")), QStringLiteral("cost 1,cost 2,cost 3,cost 1,cost 2,cost 3 | -"));
+    EXPECT_EQ(Printed(QStringLiteral("CostCount")), QStringLiteral("3 шт. | 3 шт."));
+    EXPECT_EQ(Printed(QStringLiteral("Note")), QStringLiteral("note 1,note 2,note 1,note 2 | -"));
+    EXPECT_EQ(Pages->Layout(0),
+        QStringList({ "MasterData1@0.00", "CostData@20.00", "CostData@40.00", "CostData@60.00",
+            "CostFooter@80.00", "NoteData@20.00", "NoteData@40.00", "MasterData1@100.00", "CostData@120.00",
+            "CostData@140.00", "CostData@160.00", "NoteData@120.00", "NoteData@140.00" }));
+    EXPECT_EQ(Pages->Layout(1), QStringList({ "CostFooter@0.00" }));
+    QList<double> noteLefts;
+    for (const auto& b : Pages->Pages[0].Bands)
+        if (b.Name == QLatin1String("NoteData"))
+            noteLefts << double(b.Left);
+    EXPECT_EQ(noteLefts, QList<double>({ 190, 190, 190, 190 }));
+}
+
+// Subreports that cannot print stop the run before its first page, by name.
+TEST_F(TemplateRun, SubreportsThatCannotPrintAreRefusedByName)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TrpReport&)> Change;
+        const char* Error;
+    } cases[] = {
+        { "no page", [](TrpReport& r) { Subreport(r, "Costs")->SetPage(nullptr); },
+            "Costs: the subreport names no page" },
+        { "its own page", [](TrpReport& r) { Subreport(r, "Costs")->SetPage(PageOf(r, "Page1")); },
+            "Costs: the subreport's page Page1 prints it again" },
+        { "one page twice", [](TrpReport& r) { Subreport(r, "Notes")->SetPage(PageOf(r, "CostsPage")); },
+            "Notes: page CostsPage is printed by Costs already" },
+        { "printed on the parent band", [](TrpReport& r) { Subreport(r, "Costs")->SetPrintOnParent(true); },
+            "Costs: subreports printed on their parent band are not supported yet" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(QStringLiteral("subreports"));
+        SetRows(Prices(2));
+        c.Change(Report);
+        EXPECT_FALSE(Prepare());
+        EXPECT_EQ(Report.Errors(), QStringList({ QString::fromUtf8(c.Error) }));
+        EXPECT_EQ(Pages->Count(), 0);
+    }
+}
+
+// Vertical bands are not printed yet: the run says so instead of printing
+// the report without them.
+TEST_F(TemplateRun, VerticalBandsAreRefusedByName)
+{
+    Load(QStringLiteral("vertical_band"));
     EXPECT_FALSE(Prepare());
-    EXPECT_EQ(Report.Errors(),
-        QStringList({ "Subreport1: subreports cannot be printed yet",
-            "VerticalData1: vertical bands cannot be printed yet" }));
+    EXPECT_EQ(Report.Errors(), QStringList({ "VerticalData1: vertical bands cannot be printed yet" }));
     EXPECT_EQ(Pages->Count(), 0);
 }
