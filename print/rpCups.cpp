@@ -6,6 +6,7 @@
 #include "PelmoraError.h"
 
 #include <QFile>
+#include <cstring>
 #include <cups/cups.h>
 #include <memory>
 
@@ -81,6 +82,21 @@ QStringList rpCupsQueues(QString* Default)
             *Default = names.back();
     }
     return names;
+}
+
+void rpCupsCheckQueue(const QString& Queue)
+{
+    // Without a server every queue looks unknown; say which it is.
+    http_t* http
+        = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr);
+    if (!http)
+        throw EPelmoraError(
+            QStringLiteral("Cannot reach the print server at %1").arg(QString::fromUtf8(cupsServer())));
+    cups_dest_t* dest = cupsGetNamedDest(http, Queue.toUtf8().constData(), nullptr);
+    httpClose(http);
+    if (!dest)
+        throw EPelmoraError(QStringLiteral("There is no printer \"%1\"").arg(Queue));
+    cupsFreeDests(1, dest);
 }
 
 QStringList rpCupsInputSlots(const QString& Queue)

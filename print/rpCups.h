@@ -26,6 +26,10 @@ struct TrpCupsJobOptions {
 // Default. Empty when the server cannot be reached.
 QStringList rpCupsQueues(QString* Default = nullptr);
 
+// Throws EPelmoraError when the server cannot be reached or has no queue
+// named Queue.
+void rpCupsCheckQueue(const QString& Queue);
+
 // The input slots the queue offers (media-source values); empty when it
 // names none or cannot be asked.
 QStringList rpCupsInputSlots(const QString& Queue);
