@@ -59,6 +59,20 @@ void FillOptions(TOptions& Out, const TrpCupsJobOptions& Options)
         Out.Add("media-source", Options.MediaSource);
 }
 
+// The queue's own name for a slot; without one, the keyword made readable
+// ("tray-1" is "Tray 1").
+QString SlotName(const QString& Keyword, const char* Localized)
+{
+    const QString name = QString::fromUtf8(Localized ? Localized : "");
+    if (!name.isEmpty() && name != Keyword)
+        return name;
+    QString readable = Keyword;
+    readable.replace(QLatin1Char('-'), QLatin1Char(' '));
+    if (!readable.isEmpty())
+        readable[0] = readable[0].toUpper();
+    return readable;
+}
+
 struct TDestsDeleter {
     int Count;
     void operator()(cups_dest_t* Dests) const { cupsFreeDests(Count, Dests); }
@@ -99,17 +113,21 @@ void rpCupsCheckQueue(const QString& Queue)
     cupsFreeDests(1, dest);
 }
 
-QStringList rpCupsInputSlots(const QString& Queue)
+std::vector<TrpCupsSlot> rpCupsInputSlots(const QString& Queue)
 {
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, Queue.toUtf8().constData(), nullptr);
     if (!dest)
         return {};
-    QStringList found;
+    std::vector<TrpCupsSlot> found;
     if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
         if (ipp_attribute_t* a = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source"))
-            for (int i = 0; i < ippGetCount(a); ++i)
-                if (const char* v = ippGetString(a, i, nullptr); v && strcmp(v, "auto") != 0)
-                    found.append(QString::fromUtf8(v));
+            for (int i = 0; i < ippGetCount(a); ++i) {
+                const char* v = ippGetString(a, i, nullptr);
+                if (!v || strcmp(v, "auto") == 0)
+                    continue;
+                const char* name = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest, info, "media-source", v);
+                found.push_back({ QString::fromUtf8(v), SlotName(QString::fromUtf8(v), name) });
+            }
         cupsFreeDestInfo(info);
     }
     cupsFreeDests(1, dest);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // What a job asks of the queue beyond its document.
 struct TrpCupsJobOptions {
@@ -30,9 +31,16 @@ QStringList rpCupsQueues(QString* Default = nullptr);
 // named Queue.
 void rpCupsCheckQueue(const QString& Queue);
 
-// The input slots the queue offers (media-source values); empty when it
-// names none or cannot be asked.
-QStringList rpCupsInputSlots(const QString& Queue);
+// An input slot of a queue: the media-source value a job names it by, and
+// the name the queue shows for it.
+struct TrpCupsSlot {
+    QString Keyword;
+    QString Name;
+};
+
+// The input slots the queue offers besides the automatic choice; empty when
+// it names none or cannot be asked.
+std::vector<TrpCupsSlot> rpCupsInputSlots(const QString& Queue);
 
 // Sends the PDF file PdfFile to Queue as one job named Title and returns
 // the job's name as CUPS gives it, "QUEUE-NUMBER". Throws EPelmoraError

@@ -94,6 +94,9 @@ void ApplyMode(QPrinter& Printer, const TrpDeviceMode& Mode)
 {
     Printer.setPageSize(PageSizeOf(Mode));
     Printer.setPageOrientation(Mode.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // The rest belongs to the whole job: a printing QPrinter refuses it.
+    if (Printer.paintingActive())
+        return;
     Printer.setCopyCount(std::max(1, Mode.Copies));
     Printer.setCollateCopies(Mode.Collate);
     Printer.setDuplex(DuplexModeOf(Mode.Duplex));
@@ -225,10 +228,10 @@ public:
     // printer has none but the automatic choice ("Default").
     std::vector<TrpDeviceEntry> Bins() override
     {
-        FSlots = FQueue.isEmpty() ? QStringList() : rpCupsInputSlots(FQueue);
+        FSlots = FQueue.isEmpty() ? std::vector<TrpCupsSlot>() : rpCupsInputSlots(FQueue);
         std::vector<TrpDeviceEntry> list;
-        for (int i = 0; i < FSlots.size(); ++i)
-            list.push_back({ FirstSlotBin + i, FSlots[i] });
+        for (size_t i = 0; i < FSlots.size(); ++i)
+            list.push_back({ FirstSlotBin + int(i), FSlots[i].Name });
         return list;
     }
 
@@ -297,9 +300,9 @@ public:
         const QSizeF mm = PageSizeOf(FStartMode).size(QPageSize::Millimeter);
         options.PaperWidth = mm.width();
         options.PaperHeight = mm.height();
-        const int slot = FStartMode.DefaultSource - FirstSlotBin;
-        if (slot >= 0 && slot < FSlots.size())
-            options.MediaSource = FSlots[slot];
+        const size_t slot = size_t(FStartMode.DefaultSource - FirstSlotBin);
+        if (FStartMode.DefaultSource >= FirstSlotBin && slot < FSlots.size())
+            options.MediaSource = FSlots[slot].Keyword;
         FLastJob = rpCupsSubmit(FQueue, FTitle, document->FileName(), options);
     }
 
@@ -375,7 +378,7 @@ private:
     QString FQueue;
     QPrinterInfo FInfo;
     std::unique_ptr<QPrinter> FIdle;
-    QStringList FSlots;
+    std::vector<TrpCupsSlot> FSlots;
     // The running job.
     std::unique_ptr<QPrinter> FJob;
     std::unique_ptr<TJobDocument> FDocument;

@@ -83,13 +83,19 @@ public:
         FProcess.waitForFinished(5000);
     }
 
-    // Adds a raw queue whose document goes to DeviceFile(Name). Empty on
-    // success, lpadmin's complaint otherwise.
-    QString AddQueue(const QString& Name, bool Default = false)
+    // Adds a raw queue whose document goes to DeviceFile(Name), or with
+    // Trays a queue that takes PDF as it is and offers the input slots
+    // tray-1, tray-2 and manual. Empty on success, lpadmin's
+    // complaint otherwise.
+    QString AddQueue(const QString& Name, bool Default = false, bool Trays = false)
     {
-        QString out = Run(QStringLiteral("lpadmin"),
-            { QStringLiteral("-p"), Name, QStringLiteral("-v"),
-                QStringLiteral("testfile:") + DeviceFile(Name), QStringLiteral("-E") });
+        QStringList args { QStringLiteral("-p"), Name, QStringLiteral("-v"),
+            QStringLiteral("testfile:") + DeviceFile(Name), QStringLiteral("-E") };
+        if (Trays) {
+            Write(QStringLiteral("trays.ppd"), TraysDescription());
+            args << QStringLiteral("-P") << Path(QStringLiteral("trays.ppd"));
+        }
+        QString out = Run(QStringLiteral("lpadmin"), args);
         if (out.isEmpty() && Default)
             out = Run(QStringLiteral("lpadmin"), { QStringLiteral("-d"), Name });
         return out;
@@ -135,6 +141,28 @@ public:
     }
 
 private:
+    static QString TraysDescription()
+    {
+        return QStringLiteral(
+            "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+            "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TRAYS.PPD\"\n"
+            "*Manufacturer: \"Test\"\n*Product: \"(Trays)\"\n*ModelName: \"Trays\"\n"
+            "*ShortNickName: \"Trays\"\n*NickName: \"Trays\"\n*PSVersion: \"(3010.000) 0\"\n"
+            "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+            "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
+            "*TTRasterizer: Type42\n*cupsFilter: \"application/pdf 0 -\"\n"
+            "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+            "*DefaultPageSize: A4\n*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+            "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n"
+            "*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+            "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+            "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"12 12 583 830\"\n"
+            "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
+            "*OpenUI *InputSlot/Paper Source: PickOne\n*OrderDependency: 20 AnySetup *InputSlot\n"
+            "*DefaultInputSlot: Tray1\n*InputSlot Tray1/Tray 1: \"\"\n*InputSlot Tray2/Tray 2: \"\"\n"
+            "*InputSlot Manual/Manual Feed: \"\"\n*CloseUI: *InputSlot\n");
+    }
+
     void Start()
     {
         FPrevious = qgetenv("CUPS_SERVER");

@@ -190,6 +190,36 @@ TEST_F(CupsPrintTest, AServerThatStoppedIsReportedWithItsReason)
     EXPECT_FALSE(rpPrinters().Printer()->Printing());
 }
 
+TEST_F(CupsPrintTest, APagesPaperSourceIsTheQueuesInputSlot)
+{
+    ASSERT_TRUE(Server->AddQueue(QStringLiteral("Trays"), false, true).isEmpty());
+    rpSelectPrinter(QStringLiteral("Trays"));
+    TrpCustomPrinter* printer = rpPrinters().Printer();
+    QStringList names;
+    for (const TrpDeviceEntry& bin : printer->Bins())
+        names << bin.Name;
+    EXPECT_EQ(names, (QStringList { "Default", "Tray 1", "Tray 2", "Manual" }));
+    struct TCase {
+        const char* Bin;
+        const char* Slot; // nothing: the queue's own choice
+    };
+    for (const TCase c :
+        { TCase { "Tray 2", "tray-2" }, TCase { "Manual", "manual" }, TCase { "Default", nullptr } }) {
+        SCOPED_TRACE(c.Bin);
+        const int bin = printer->BinNameToNumber(QString::fromUtf8(c.Bin));
+        for (int i = 0; i < Source.Count(); ++i)
+            Source.Page(i)->SetBin(bin);
+        const QString job = Print(QStringLiteral("Trays"));
+        const QMap<QString, QString> attrs = Server->Job(job);
+        EXPECT_EQ(attrs.value("job-state"), "completed");
+        EXPECT_EQ(attrs.value("media-source"), c.Slot ? QString::fromLatin1(c.Slot) : QString());
+        EXPECT_EQ(PagesShown(Server->DeviceFile(QStringLiteral("Trays"))), (std::vector<int> { 1, 2, 3 }));
+        // Printing built the printer list anew.
+        printer = rpPrinters().Printer();
+    }
+    Server->RemoveQueue(QStringLiteral("Trays"));
+}
+
 TEST_F(CupsPrintTest, PrintersAddedOrRemovedLaterAreSeenAndTheChosenOneStays)
 {
     TrpPrinters& printers = rpPrinters();
