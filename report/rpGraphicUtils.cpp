@@ -947,7 +947,18 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
             const TrpHTMLTag& t = p.Runs[size_t(ri)].Tag;
             TrpFontMetricsCache* m = MetricsFor(t, devPx(t.Size));
             const bool small = t.SubType != ssNormal;
-            int a = m->Advance(chars[k].unicode()) + (small ? int(rpRound(Extended(csDev) / 1.5L)) : csDev);
+            const int spacing = small ? int(rpRound(Extended(csDev) / 1.5L)) : csDev;
+            const char16_t c = chars[k].unicode();
+            if (QChar::isHighSurrogate(c) && k + 1 < count && chars[k + 1].isLowSurrogate()) {
+                // One character in two code units: its advance on the first,
+                // nothing on the second.
+                FDevAdv[size_t(k)] = m->PairAdvance(c, chars[k + 1].unicode()) + spacing;
+                FDevAdv[size_t(k) + 1] = 0;
+                sum += FDevAdv[size_t(k)];
+                ++k;
+                continue;
+            }
+            const int a = m->Advance(c) + spacing;
             FDevAdv[size_t(k)] = a;
             sum += a;
         }
@@ -1055,8 +1066,11 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
                 f.setUnderline(t.Style.testFlag(fsUnderline));
                 f.setStrikeOut(t.Style.testFlag(fsStrikeOut));
                 C->setFont(f);
-                for (qsizetype g = 0; g < seg.size(); ++g)
-                    C->drawText(positions[g], seg.mid(g, 1).toString());
+                for (qsizetype g = 0; g < seg.size(); ++g) {
+                    const qsizetype units = seg[g].isHighSurrogate() && g + 1 < seg.size() ? 2 : 1;
+                    C->drawText(positions[g], seg.mid(g, units).toString());
+                    g += units - 1;
+                }
             }
             k = end;
         }

@@ -5,9 +5,66 @@
 #include "rpFontPin.h"
 #include "rpGraphicUtils.h"
 
+#include <QPaintEngine>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A canvas that keeps each text drawn on it with its left end.
+class TTextRecorder : public QPaintDevice {
+public:
+    struct TItem {
+        QString Text;
+        qreal X;
+    };
+    std::vector<TItem> Items;
+
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+    int metric(PaintDeviceMetric Metric) const override
+    {
+        switch (Metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 4000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return 1 * int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class TEngine : public QPaintEngine {
+    public:
+        explicit TEngine(TTextRecorder& Owner)
+            : FOwner(Owner)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawTextItem(const QPointF& P, const QTextItem& Item) override
+        {
+            FOwner.Items.push_back({ Item.text(), P.x() });
+        }
+        Type type() const override { return User; }
+
+    private:
+        TTextRecorder& FOwner;
+    };
+    mutable TEngine FEngine { *this };
+};
 
 // A layout object set up like a plain memo: Arial 10, word wrap, default
 // gaps, the given text width in report pixels.
@@ -239,4 +296,24 @@ TEST_F(Layout, CutInsideTaggedTextReopensTheStyleInForce)
     EXPECT_EQ(t.GetOutBoundsText(paraBreak),
         QStringList { QStringLiteral("<b>a <font color=\"#00FF00\">test of</font> wrapping") });
     EXPECT_TRUE(paraBreak);
+}
+
+TEST_F(Layout, ACharacterOutsideTheBasicPlaneIsDrawnWholeWithItsOwnAdvance)
+{
+    // A car emoji between two letters: no font here has it, so each
+    // character is drawn on its own at its place.
+    Make(400).SetText({ QStringLiteral("a\U0001F697b") });
+    TTextRecorder canvas;
+    QPainter painter(&canvas);
+    t.DrawText(&painter, haLeft, vaTop);
+    painter.end();
+    QStringList texts;
+    for (const auto& item : canvas.Items)
+        texts << item.Text;
+    ASSERT_EQ(texts, (QStringList { "a", "\U0001F697", "b" }));
+    const qreal letter = canvas.Items[1].X - canvas.Items[0].X;
+    const qreal emoji = canvas.Items[2].X - canvas.Items[1].X;
+    EXPECT_GT(letter, 0);
+    // The emoji takes its width; before, "b" was drawn over it.
+    EXPECT_GT(emoji, letter);
 }
