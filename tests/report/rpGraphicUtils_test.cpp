@@ -5,6 +5,7 @@
 #include "rpFontPin.h"
 #include "rpGraphicUtils.h"
 
+#include <QMap>
 #include <QPaintEngine>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -316,4 +317,38 @@ TEST_F(Layout, ACharacterOutsideTheBasicPlaneIsDrawnWholeWithItsOwnAdvance)
     EXPECT_GT(letter, 0);
     // The emoji takes its width; before, "b" was drawn over it.
     EXPECT_GT(emoji, letter);
+}
+
+TEST_F(Layout, RightToLeftWordsArePlacedInVisualOrder)
+{
+    // "ab" and an Arabic word: drawn a character at a time (the pinned font
+    // has no Arabic), each at its visual place.
+    const QString arabic = QStringLiteral("\u0633\u0644\u0645");
+    struct TCase {
+        bool RightToLeftReading;
+        bool LatinFirst; // the Latin word left of the Arabic one
+    };
+    for (const TCase c : { TCase { false, true }, TCase { true, false } }) {
+        SCOPED_TRACE(c.RightToLeftReading ? "right-to-left reading" : "left-to-right reading");
+        t.SetFont(TrpFont());
+        t.SetOptions(true, false, c.RightToLeftReading, false, true, true, 0);
+        t.SetGaps(0, 0, 2);
+        const QRect r(0, 0, 400, 100);
+        t.SetDimensions(1, 1, 1, r, r);
+        t.SetText({ QStringLiteral("ab ") + arabic });
+        TTextRecorder canvas;
+        QPainter painter(&canvas);
+        t.DrawText(&painter, haLeft, vaTop);
+        painter.end();
+        QMap<QString, qreal> x;
+        for (const auto& item : canvas.Items)
+            x[item.Text] = item.X;
+        ASSERT_EQ(x.size(), 6) << canvas.Items.size();
+        // Letters of the Arabic word run from right to left, Latin ones from
+        // left to right.
+        EXPECT_GT(x[arabic.mid(0, 1)], x[arabic.mid(1, 1)]);
+        EXPECT_GT(x[arabic.mid(1, 1)], x[arabic.mid(2, 1)]);
+        EXPECT_LT(x["a"], x["b"]);
+        EXPECT_EQ(x["b"] < x[arabic.mid(2, 1)], c.LatinFirst);
+    }
 }
