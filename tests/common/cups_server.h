@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QUrl>
 #include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <memory>
 
 class TCupsServer {
 public:
@@ -248,4 +250,20 @@ private:
     QProcess FProcess;
     QString FError;
     QByteArray FPrevious;
+};
+
+// Tests that share one server, started for their suite, whose default queue
+// is the raw queue "Laser".
+class TCupsSuite : public ::testing::Test {
+protected:
+    static inline std::unique_ptr<TCupsServer> Server;
+
+    static void SetUpTestSuite()
+    {
+        Server = std::make_unique<TCupsServer>();
+        if (Server->Error().isEmpty())
+            Server->AddQueue(QStringLiteral("Laser"), true);
+    }
+    static void TearDownTestSuite() { Server.reset(); }
+    void SetUp() override { ASSERT_TRUE(Server->Error().isEmpty()) << Server->Error().toStdString(); }
 };

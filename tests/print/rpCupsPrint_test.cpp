@@ -21,23 +21,15 @@ namespace {
 
 const QString ReportName = QStringLiteral("Расходы №1 & <Жигули>");
 
-class CupsPrintTest : public ::testing::Test {
+class CupsPrintTest : public TCupsSuite {
 protected:
-    static inline std::unique_ptr<TCupsServer> Server;
-
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TCupsServer>();
-        if (Server->Error().isEmpty())
-            Server->AddQueue(QStringLiteral("Laser"), true);
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(Server->Error().isEmpty()) << Server->Error().toStdString();
-        // Job documents are drawn in the temporary folder; this one is watched.
         FOldTemp = qgetenv("TMPDIR");
+        TCupsSuite::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Job documents are drawn in the temporary folder; this one is watched.
         qputenv("TMPDIR", Temp.path().toUtf8());
         auto dialogs = std::make_unique<TFakeDialogService>();
         Dialogs = dialogs.get();

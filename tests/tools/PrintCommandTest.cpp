@@ -18,19 +18,8 @@ struct TResult {
     QString Out, Err;
 };
 
-class PrintCommandTest : public ::testing::Test {
+class PrintCommandTest : public TCupsSuite {
 protected:
-    static inline std::unique_ptr<TCupsServer> Server;
-
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TCupsServer>();
-        if (Server->Error().isEmpty())
-            Server->AddQueue(QStringLiteral("Laser"), true);
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-    void SetUp() override { ASSERT_TRUE(Server->Error().isEmpty()) << Server->Error().toStdString(); }
-
     QString MakeLog(int Count) const
     {
         return MakeToolLog(
