@@ -33,7 +33,10 @@ public:
         QFile::setPermissions(Path(QStringLiteral("devices")), QFileDevice::Permissions(0x7777));
         Write(QStringLiteral("cupsd.conf"),
             QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
+                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                           // Anyone may add queues: the tests may run unprivileged.
+                           "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+                           "  </Limit>\n</Policy>\n")
                 .arg(Socket()));
         Write(QStringLiteral("cups-files.conf"),
             QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
