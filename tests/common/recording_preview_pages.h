@@ -119,6 +119,18 @@ public:
         return y;
     }
 
+    // Band names of every page in order, "|" between pages.
+    QString Sequence() const
+    {
+        QStringList pages;
+        for (const TPage& p : Pages) {
+            QStringList names;
+            for (const TBand& b : p.Bands)
+                names << b.Name;
+            pages << names.join(QLatin1Char(' '));
+        }
+        return pages.join(QStringLiteral(" | "));
+    }
     // "NAME@TOP" of every band on a page, tops with two decimals.
     QStringList Layout(int Page) const
     {

@@ -78,18 +78,6 @@ public:
         }
         return pages.join(QStringLiteral(" | "));
     }
-    // Band names of every page, "|" between pages.
-    QString Sequence() const
-    {
-        QStringList pages;
-        for (const auto& p : Pages->Pages) {
-            QStringList names;
-            for (const auto& b : p.Bands)
-                names << b.Name;
-            pages << names.join(u' ');
-        }
-        return pages.join(QStringLiteral(" | "));
-    }
 
     TrpReport Report;
     TrpUserDataSet Data;
@@ -260,7 +248,7 @@ TEST_F(TemplateRun, MasterFooterAfterTheDetailFooter)
     ASSERT_TRUE(Prepare()) << Report.Errors().join(u'\n').toStdString();
     const QString detail
         = QStringLiteral("MasterData1 DetailHeader1 DetailData1 DetailData1 DetailData1 DetailFooter1");
-    EXPECT_EQ(Sequence(), QStringLiteral("Header1 %1 %1 MasterFooter1").arg(detail));
+    EXPECT_EQ(Pages->Sequence(), QStringLiteral("Header1 %1 %1 MasterFooter1").arg(detail));
     EXPECT_EQ(Printed(QStringLiteral("Details")), QStringLiteral("3,3"));
     EXPECT_EQ(Printed(QStringLiteral("Masters")), QStringLiteral("2"));
 }
