@@ -7,7 +7,9 @@
 // decimals; bands at the same rounded position keep their order in the page).
 // Headers and footers connect to the data band next to them with only group
 // bands in between, so "Header, GroupHeader, MasterData, GroupFooter,
-// Footer" connects as a reader of that layout expects. Group footers pair with
+// Footer" connects as a reader of that layout expects; a footer also passes
+// over its band's details, so in "MasterData, DetailHeader, DetailData,
+// DetailFooter, MasterFooter" the last footer closes the master. Group footers pair with
 // group headers like brackets: the nearest header before them that has no
 // footer yet.
 #include "rpClass.h"
