@@ -1,0 +1,224 @@
+// Statistics of the expense log: one pass over the entries that pass the
+// filter adds them up per (period, car), per car and per part; the small
+// results are sorted afterwards.
+// Invariants: every sum is 64-bit, so no total wraps; an entry counts in
+// exactly one period (its month or year, or "?"); a date range never lets
+// an entry without a date through; kilometres only come from entries that
+// have a reading.
+#include "ExpenseStatistics.h"
+
+#include "DbConnection.h"
+#include "ExpenseDatabase.h"
+#include "ExpenseQuery.h"
+
+#include <QHash>
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Beyond this many periods the chart keeps only those with entries.
+constexpr qint64 MaxAxisPeriods = 1200;
+
+TStatPeriod PeriodOf(const QDate& Date, TStatGrouping By)
+{
+    if (!Date.isValid())
+        return {};
+    return { true, Date.year(), By == TStatGrouping::Month ? Date.month() : 0 };
+}
+
+// Months from the month of A to the month of B, both counted.
+qint64 MonthSpan(const QDate& A, const QDate& B)
+{
+    return (qint64(B.year()) - A.year()) * 12 + (B.month() - A.month()) + 1;
+}
+
+TStatPeriod NextPeriod(TStatPeriod P)
+{
+    if (P.Month == 0)
+        ++P.Year;
+    else if (++P.Month > 12) {
+        P.Month = 1;
+        ++P.Year;
+    }
+    return P;
+}
+
+// Numerator / Denominator with two decimals, halves away from zero. 128
+// bits hold any 64-bit total times 100,000 exactly.
+QString HundredthsText(__int128 Numerator, qint64 Denominator)
+{
+    __int128 n = Numerator * 100;
+    __int128 d = Denominator;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const bool negative = n < 0;
+    if (negative)
+        n = -n;
+    const __int128 hundredths = (n * 2 + d) / (d * 2);
+    const int cents = int(hundredths % 100);
+    __int128 whole = hundredths / 100;
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(whole % 10)));
+        whole /= 10;
+    } while (whole != 0);
+    if (negative && hundredths != 0)
+        digits.prepend(QLatin1Char('-'));
+    return digits + QLatin1Char('.') + QString::number(cents).rightJustified(2, QLatin1Char('0'));
+}
+
+struct TCarAccumulator {
+    TCarSummary Summary;
+    std::optional<qint64> Least, Greatest;
+};
+
+} // namespace
+
+QString TStatPeriod::Text() const
+{
+    if (!Dated)
+        return QStringLiteral("?");
+    if (Month == 0)
+        return QString::asprintf("%04d", Year);
+    return QString::asprintf("%04d-%02d", Year, Month);
+}
+
+bool CodePointLess(const QString& A, const QString& B)
+{
+    // UTF-16 order differs from code point order only where a surrogate
+    // meets a unit from U+E000 up; moving the surrogates above those units
+    // restores code point order without decoding.
+    auto rank = [](char16_t u) { return u >= 0xE000 ? u - 0x800 : (u >= 0xD800 ? u + 0x2000 : u); };
+    const qsizetype n = std::min(A.size(), B.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = A[i].unicode(), b = B[i].unicode();
+        if (a != b)
+            return rank(a) < rank(b);
+    }
+    return A.size() < B.size();
+}
+
+std::vector<TStatEntry> ReadStatEntries(
+    const QString& DatabaseFile, const QLocale& Locale, const QString& ShortDateFormat)
+{
+    TDbConnection connection;
+    connection.Open(DatabaseFile, TDbOpenMode::ReadOnly);
+    auto rows = connection.Prepare(
+        QStringLiteral("SELECT car, partname, jobdate, mileage, price FROM %1 ORDER BY id")
+            .arg(ExpenseTableName));
+    // The same reading of a job date as the date filter's.
+    const TFieldKeyFunction dateKey = JobDateKey(Locale, ShortDateFormat);
+    std::vector<TStatEntry> entries;
+    while (rows->Step()) {
+        TStatEntry e;
+        e.Car = rows->ColumnText(0);
+        e.Part = rows->ColumnText(1);
+        const TDbValue date = rows->Column(2);
+        if (date.IsText()) {
+            const TDbValue key = dateKey(date);
+            if (key.IsInteger())
+                e.Date = QDate::fromJulianDay(key.AsInteger());
+        }
+        if (!rows->ColumnIsNull(3))
+            e.Mileage = rows->ColumnInteger(3);
+        e.Price = rows->ColumnIsNull(4) ? 0 : rows->ColumnInteger(4);
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+TExpenseStatistics ComputeStatistics(const std::vector<TStatEntry>& Entries, const TStatFilter& Filter)
+{
+    std::map<std::pair<TStatPeriod, QString>, TPeriodCarTotal> periods;
+    QHash<QString, TCarAccumulator> cars;
+    QHash<QString, TPartTotal> parts;
+    QDate first, last;
+    for (const TStatEntry& e : Entries) {
+        if (Filter.Car && e.Car != *Filter.Car)
+            continue;
+        if (Filter.From && (!e.Date.isValid() || e.Date < *Filter.From || e.Date > *Filter.To))
+            continue;
+        const TStatPeriod period = PeriodOf(e.Date, Filter.By);
+        TPeriodCarTotal& p = periods[{ period, e.Car }];
+        p.Period = period;
+        p.Car = e.Car;
+        ++p.Entries;
+        p.Total += e.Price;
+
+        TCarAccumulator& c = cars[e.Car];
+        c.Summary.Car = e.Car;
+        ++c.Summary.Entries;
+        c.Summary.Total += e.Price;
+        if (e.Date.isValid()) {
+            c.Summary.DatedTotal += e.Price;
+            first = first.isValid() ? std::min(first, e.Date) : e.Date;
+            last = last.isValid() ? std::max(last, e.Date) : e.Date;
+        } else {
+            ++c.Summary.Undated;
+        }
+        if (e.Mileage) {
+            c.Least = c.Least ? std::min(*c.Least, *e.Mileage) : *e.Mileage;
+            c.Greatest = c.Greatest ? std::max(*c.Greatest, *e.Mileage) : *e.Mileage;
+        }
+
+        TPartTotal& part = parts[e.Part];
+        part.Part = e.Part;
+        ++part.Entries;
+        part.Total += e.Price;
+    }
+
+    TExpenseStatistics s;
+    for (auto& [key, total] : periods)
+        s.Periods.push_back(std::move(total));
+    // The map ordered periods first; cars within a period go in code point order.
+    std::stable_sort(s.Periods.begin(), s.Periods.end(), [](const auto& a, const auto& b) {
+        return a.Period != b.Period ? a.Period < b.Period : CodePointLess(a.Car, b.Car);
+    });
+    for (TCarAccumulator& c : cars) {
+        if (c.Least && c.Greatest)
+            c.Summary.Km = *c.Greatest - *c.Least;
+        s.Cars.push_back(std::move(c.Summary));
+    }
+    std::sort(s.Cars.begin(), s.Cars.end(),
+        [](const auto& a, const auto& b) { return CodePointLess(a.Car, b.Car); });
+    for (TPartTotal& part : parts)
+        s.TopParts.push_back(std::move(part));
+    std::sort(s.TopParts.begin(), s.TopParts.end(), [](const auto& a, const auto& b) {
+        return a.Total != b.Total ? a.Total > b.Total : CodePointLess(a.Part, b.Part);
+    });
+    if (s.TopParts.size() > 10)
+        s.TopParts.resize(10);
+
+    if (Filter.From) {
+        first = *Filter.From;
+        last = *Filter.To;
+    }
+    if (first.isValid()) {
+        s.Months = MonthSpan(first, last);
+        const qint64 span
+            = Filter.By == TStatGrouping::Month ? s.Months : qint64(last.year()) - first.year() + 1;
+        if (span <= MaxAxisPeriods) {
+            const TStatPeriod end = PeriodOf(last, Filter.By);
+            for (TStatPeriod p = PeriodOf(first, Filter.By); p <= end; p = NextPeriod(p))
+                s.Axis.push_back(p);
+        } else {
+            for (const TPeriodCarTotal& p : s.Periods)
+                if (p.Period.Dated && (s.Axis.empty() || s.Axis.back() != p.Period))
+                    s.Axis.push_back(p.Period);
+        }
+    }
+    return s;
+}
+
+QString Per1000Text(qint64 Total, qint64 Km)
+{
+    return Km == 0 ? QStringLiteral("-") : HundredthsText(__int128(Total) * 1000, Km);
+}
+
+QString PerMonthText(qint64 Total, qint64 Months)
+{
+    return Months == 0 ? QStringLiteral("-") : HundredthsText(Total, Months);
+}
