@@ -13,7 +13,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -75,6 +74,18 @@ struct TCarAccumulator {
     std::optional<qint64> Least, Greatest;
 };
 
+// The position of Name's item in Items, appending Make() for a new name.
+template <class T, class F>
+int IndexOf(QHash<QString, int>& Index, const QString& Name, std::vector<T>& Items, F Make)
+{
+    auto at = Index.constFind(Name);
+    if (at == Index.cend()) {
+        at = Index.insert(Name, int(Items.size()));
+        Items.push_back(Make());
+    }
+    return *at;
+}
+
 } // namespace
 
 QString TStatPeriod::Text() const
@@ -132,24 +143,26 @@ std::vector<TStatEntry> ReadStatEntries(
 
 TExpenseStatistics ComputeStatistics(const std::vector<TStatEntry>& Entries, const TStatFilter& Filter)
 {
-    std::map<std::pair<TStatPeriod, QString>, TPeriodCarTotal> periods;
-    QHash<QString, TCarAccumulator> cars;
-    QHash<QString, TPartTotal> parts;
+    // A log has few cars and periods but may have as many parts as entries:
+    // cars are numbered once, (period, car) pairs keyed by a number, and only
+    // the ten dearest parts are ever sorted.
+    QHash<QString, int> carIndex;
+    std::vector<TCarAccumulator> cars;
+    QHash<qint64, TPeriodCarTotal> periods;
+    QHash<QString, int> partIndex;
+    std::vector<TPartTotal> parts;
+    partIndex.reserve(qsizetype(Entries.size()));
     QDate first, last;
+    int car = -1;
     for (const TStatEntry& e : Entries) {
         if (Filter.Car && e.Car != *Filter.Car)
             continue;
         if (Filter.From && (!e.Date.isValid() || e.Date < *Filter.From || e.Date > *Filter.To))
             continue;
-        const TStatPeriod period = PeriodOf(e.Date, Filter.By);
-        TPeriodCarTotal& p = periods[{ period, e.Car }];
-        p.Period = period;
-        p.Car = e.Car;
-        ++p.Entries;
-        p.Total += e.Price;
-
-        TCarAccumulator& c = cars[e.Car];
-        c.Summary.Car = e.Car;
+        // Entries of one car often follow each other; the last car is checked first.
+        if (car < 0 || cars[size_t(car)].Summary.Car != e.Car)
+            car = IndexOf(carIndex, e.Car, cars, [&] { return TCarAccumulator { { e.Car }, {}, {} }; });
+        TCarAccumulator& c = cars[size_t(car)];
         ++c.Summary.Entries;
         c.Summary.Total += e.Price;
         if (e.Date.isValid()) {
@@ -164,17 +177,27 @@ TExpenseStatistics ComputeStatistics(const std::vector<TStatEntry>& Entries, con
             c.Greatest = c.Greatest ? std::max(*c.Greatest, *e.Mileage) : *e.Mileage;
         }
 
-        TPartTotal& part = parts[e.Part];
-        part.Part = e.Part;
+        const TStatPeriod period = PeriodOf(e.Date, Filter.By);
+        // Undated entries share the key of year 0, which no readable date has.
+        const qint64 periodKey = period.Dated ? qint64(period.Year) * 13 + period.Month : 0;
+        TPeriodCarTotal& p = periods[periodKey * (qint64(1) << 32) + car];
+        if (p.Entries == 0) {
+            p.Period = period;
+            p.Car = e.Car;
+        }
+        ++p.Entries;
+        p.Total += e.Price;
+
+        TPartTotal& part
+            = parts[size_t(IndexOf(partIndex, e.Part, parts, [&] { return TPartTotal { e.Part }; }))];
         ++part.Entries;
         part.Total += e.Price;
     }
 
     TExpenseStatistics s;
-    for (auto& [key, total] : periods)
+    for (TPeriodCarTotal& total : periods)
         s.Periods.push_back(std::move(total));
-    // The map ordered periods first; cars within a period go in code point order.
-    std::stable_sort(s.Periods.begin(), s.Periods.end(), [](const auto& a, const auto& b) {
+    std::sort(s.Periods.begin(), s.Periods.end(), [](const auto& a, const auto& b) {
         return a.Period != b.Period ? a.Period < b.Period : CodePointLess(a.Car, b.Car);
     });
     for (TCarAccumulator& c : cars) {
@@ -184,13 +207,13 @@ TExpenseStatistics ComputeStatistics(const std::vector<TStatEntry>& Entries, con
     }
     std::sort(s.Cars.begin(), s.Cars.end(),
         [](const auto& a, const auto& b) { return CodePointLess(a.Car, b.Car); });
-    for (TPartTotal& part : parts)
-        s.TopParts.push_back(std::move(part));
-    std::sort(s.TopParts.begin(), s.TopParts.end(), [](const auto& a, const auto& b) {
-        return a.Total != b.Total ? a.Total > b.Total : CodePointLess(a.Part, b.Part);
-    });
-    if (s.TopParts.size() > 10)
-        s.TopParts.resize(10);
+    const size_t top = std::min<size_t>(parts.size(), 10);
+    std::partial_sort(
+        parts.begin(), parts.begin() + ptrdiff_t(top), parts.end(), [](const auto& a, const auto& b) {
+            return a.Total != b.Total ? a.Total > b.Total : CodePointLess(a.Part, b.Part);
+        });
+    s.TopParts.assign(
+        std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.begin() + ptrdiff_t(top)));
 
     if (Filter.From) {
         first = *Filter.From;

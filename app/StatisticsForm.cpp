@@ -12,6 +12,7 @@
 #include "Services.h"
 #include "StatisticsReport.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QBuffer>
@@ -323,6 +324,25 @@ QImage TStatisticsForm::ChartImage() const
     return image;
 }
 
+QImage TStatisticsForm::ChartImage(QSizeF Size, qreal Scale)
+{
+    // The chart is laid out again at the picture's size and given back to
+    // the view afterwards, so printed labels are as readable as on screen.
+    const QSizeF shown = FChart->size();
+    FChart->resize(Size);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QImage image((Size * Scale).toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        FChart->scene()->render(&painter, QRectF(image.rect()), QRectF(FChart->pos(), Size));
+    }
+    FChart->resize(shown);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return image;
+}
+
 void TStatisticsForm::Button1Click()
 {
     TFileDialogRequest request;
@@ -361,5 +381,6 @@ void TStatisticsForm::Button1Click()
 
 void TStatisticsForm::Button2Click()
 {
-    PrintStatisticsReport(FStatistics, Filter(), ChartImage(), FServices);
+    // The picture of the report is 190 by 90 mm.
+    PrintStatisticsReport(FStatistics, Filter(), ChartImage({ 718, 340 }, 2), FServices);
 }

@@ -40,8 +40,11 @@ public:
     void Button1Click(); // save the chart
     void Button2Click(); // print the statistics report
 
-    // The chart as a picture of its current size, for saving and printing.
+    // The chart as a picture of its current size, for saving.
     QImage ChartImage() const;
+    // The chart drawn anew at Size (in pixels at 96 dots per inch) and
+    // Scale times as many pixels, for the report's picture.
+    QImage ChartImage(QSizeF Size, qreal Scale);
 
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox1 = nullptr; // "Все автомобили" or one car
