@@ -245,3 +245,14 @@ QString PerMonthText(qint64 Total, qint64 Months)
 {
     return Months == 0 ? QStringLiteral("-") : HundredthsText(Total, Months);
 }
+
+QStringList CarRowTexts(const TCarSummary& Car, qint64 Months)
+{
+    return { Car.Car, QString::number(Car.Entries), QString::number(Car.Undated), QString::number(Car.Total),
+        QString::number(Car.Km), Per1000Text(Car.Total, Car.Km), PerMonthText(Car.DatedTotal, Months) };
+}
+
+QStringList PartRowTexts(const TPartTotal& Part)
+{
+    return { Part.Part, QString::number(Part.Entries), QString::number(Part.Total) };
+}

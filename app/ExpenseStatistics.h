@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <compare>
 #include <optional>
 #include <vector>
@@ -106,3 +107,10 @@ TExpenseStatistics ComputeStatistics(const std::vector<TStatEntry>& Entries, con
 QString Per1000Text(qint64 Total, qint64 Km);
 // Total / Months with two decimals and ".", or "-" when Months is 0.
 QString PerMonthText(qint64 Total, qint64 Months);
+
+// A car's row as the window and the report show it: car, entries, entries
+// without a date, total, kilometres, cost per 1,000 km, average per month
+// over Months.
+QStringList CarRowTexts(const TCarSummary& Car, qint64 Months);
+// A part's row: part or work, entries, total.
+QStringList PartRowTexts(const TPartTotal& Part);

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QSvgGenerator>
 #include <QTableWidget>
@@ -174,10 +175,14 @@ void TStatisticsForm::LoadLog(const QString& databaseFile)
 {
     FEntries
         = ReadStatEntries(databaseFile, FServices.Calendar->Locale(), FServices.Calendar->ShortDateFormat());
-    QStringList cars;
+    QSet<QString> names;
+    const QString* last = nullptr;
     for (const TStatEntry& e : FEntries)
-        cars << e.Car;
-    cars.removeDuplicates();
+        if (!last || *last != e.Car) {
+            names.insert(e.Car);
+            last = &e.Car;
+        }
+    QStringList cars(names.begin(), names.end());
     std::sort(cars.begin(), cars.end(), CodePointLess);
     const QString chosen = ComboBox1->currentText();
     FLoading = true;
@@ -284,10 +289,7 @@ void TStatisticsForm::FillCarTable()
     StringGrid1->setRowCount(int(FStatistics.Cars.size()));
     int row = 0;
     for (const TCarSummary& c : FStatistics.Cars)
-        SetRow(StringGrid1, row++,
-            { c.Car, QString::number(c.Entries), QString::number(c.Undated), QString::number(c.Total),
-                QString::number(c.Km), Per1000Text(c.Total, c.Km),
-                PerMonthText(c.DatedTotal, FStatistics.Months) });
+        SetRow(StringGrid1, row++, CarRowTexts(c, FStatistics.Months));
     StringGrid1->resizeColumnsToContents();
     StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
@@ -297,7 +299,7 @@ void TStatisticsForm::FillPartTable()
     StringGrid2->setRowCount(int(FStatistics.TopParts.size()));
     int row = 0;
     for (const TPartTotal& p : FStatistics.TopParts)
-        SetRow(StringGrid2, row++, { p.Part, QString::number(p.Entries), QString::number(p.Total) });
+        SetRow(StringGrid2, row++, PartRowTexts(p));
 }
 
 void TStatisticsForm::ShowHover(bool status, int index, const QString& car, qreal value)

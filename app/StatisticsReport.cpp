@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <functional>
 
 namespace {
 
@@ -41,12 +42,24 @@ QByteArray ChartPng(const QImage& Chart)
     return png;
 }
 
-void SetUp(TrpUserDataSet& DataSet, const QString& Name, const QStringList& Fields, size_t Rows)
+// DataSet offers Fields over Rows rows; a field's value is the text at the
+// field's position in Texts(row). Numbers go out as text: a 64-bit total
+// prints exactly, and the ratios are already rounded as the window shows them.
+void BindRows(TrpUserDataSet& DataSet, const QString& Name, const QStringList& Fields, size_t Rows,
+    std::function<QStringList(size_t Row)> Texts)
 {
     DataSet.SetName(Name);
     DataSet.SetFields(Fields);
     DataSet.SetRangeEnd(reCount);
     DataSet.SetRangeEndCount(int(Rows));
+    DataSet.OnGetValue = [&DataSet, Fields, Rows, Texts](const QString& Field, Variant& Value) {
+        const int row = DataSet.RecNo();
+        if (row < 0 || size_t(row) >= Rows)
+            return;
+        for (qsizetype i = 0; i < Fields.size(); ++i)
+            if (Fields[i].compare(Field, Qt::CaseInsensitive) == 0)
+                Value = Variant(Texts(size_t(row)).value(i));
+    };
 }
 
 } // namespace
@@ -69,57 +82,17 @@ TStatisticsReport::TStatisticsReport(
 
 void TStatisticsReport::BindDataSets()
 {
-    SetUp(FInfo, QStringLiteral("StatInfo"), { QStringLiteral("choice") }, 1);
-    FInfo.OnGetValue = [this](const QString& Field, Variant& Value) {
-        if (Field.compare(QLatin1String("choice"), Qt::CaseInsensitive) == 0)
-            Value = Variant(FChoice);
-    };
-
-    SetUp(FCars, QStringLiteral("StatCars"),
+    BindRows(FInfo, QStringLiteral("StatInfo"), { QStringLiteral("choice") }, 1,
+        [this](size_t) { return QStringList { FChoice }; });
+    BindRows(FCars, QStringLiteral("StatCars"),
         { QStringLiteral("car"), QStringLiteral("entries"), QStringLiteral("undated"),
             QStringLiteral("total"), QStringLiteral("km"), QStringLiteral("per1000"),
             QStringLiteral("permonth") },
-        FStatistics.Cars.size());
-    FCars.OnGetValue = [this](const QString& Field, Variant& Value) {
-        const int row = FCars.RecNo();
-        if (row < 0 || size_t(row) >= FStatistics.Cars.size())
-            return;
-        const TCarSummary& c = FStatistics.Cars[size_t(row)];
-        const QString f = Field.toLower();
-        // Numbers go out as text: a 64-bit total prints exactly either way,
-        // and the two ratios are already rounded the way the window shows them.
-        if (f == QLatin1String("car"))
-            Value = Variant(c.Car);
-        else if (f == QLatin1String("entries"))
-            Value = Variant(QString::number(c.Entries));
-        else if (f == QLatin1String("undated"))
-            Value = Variant(QString::number(c.Undated));
-        else if (f == QLatin1String("total"))
-            Value = Variant(QString::number(c.Total));
-        else if (f == QLatin1String("km"))
-            Value = Variant(QString::number(c.Km));
-        else if (f == QLatin1String("per1000"))
-            Value = Variant(Per1000Text(c.Total, c.Km));
-        else if (f == QLatin1String("permonth"))
-            Value = Variant(PerMonthText(c.DatedTotal, FStatistics.Months));
-    };
-
-    SetUp(FParts, QStringLiteral("StatParts"),
+        FStatistics.Cars.size(),
+        [this](size_t Row) { return CarRowTexts(FStatistics.Cars[Row], FStatistics.Months); });
+    BindRows(FParts, QStringLiteral("StatParts"),
         { QStringLiteral("part"), QStringLiteral("entries"), QStringLiteral("total") },
-        FStatistics.TopParts.size());
-    FParts.OnGetValue = [this](const QString& Field, Variant& Value) {
-        const int row = FParts.RecNo();
-        if (row < 0 || size_t(row) >= FStatistics.TopParts.size())
-            return;
-        const TPartTotal& p = FStatistics.TopParts[size_t(row)];
-        const QString f = Field.toLower();
-        if (f == QLatin1String("part"))
-            Value = Variant(p.Part);
-        else if (f == QLatin1String("entries"))
-            Value = Variant(QString::number(p.Entries));
-        else if (f == QLatin1String("total"))
-            Value = Variant(QString::number(p.Total));
-    };
+        FStatistics.TopParts.size(), [this](size_t Row) { return PartRowTexts(FStatistics.TopParts[Row]); });
 }
 
 QString StatisticsChoiceText(const TStatFilter& Filter, const QString& AllCarsText, const QLocale& Locale,

@@ -34,11 +34,32 @@ protected:
     }
 };
 
+// The tool's output for lines of fields: tabs between, a line feed after each.
+QString Lines(const std::vector<QStringList>& Rows)
+{
+    QString out;
+    for (const QStringList& fields : Rows)
+        out += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    return out;
+}
+
 } // namespace
 
 TEST_F(StatsCommandTest, PrintsPeriodsThenCarsExactly)
 {
     const QString niva = StatsNiva, volga = StatsVolga;
+    const QString datedMonths = Lines({
+        { "period", "2024-01", niva, "2", "2000001500" },
+        { "period", "2024-02", volga, "1", "700" },
+        { "period", "2024-04", niva, "1", "2000000000" },
+        { "period", "2025-01", volga, "1", "2" },
+        { "period", "2025-12", volga, "1", "2" },
+    });
+    const QString undated = Lines({ { "period", "?", niva, "1", "500" } });
+    const QString cars = Lines({
+        { "car", niva, "4", "4000002000", "2000", "2000001000.00" },
+        { "car", volga, "3", "704", "3", "234666.67" },
+    });
     const struct {
         const char* name;
         QStringList args;
@@ -47,84 +68,31 @@ TEST_F(StatsCommandTest, PrintsPeriodsThenCarsExactly)
         // Empty months print nothing; the unreadable date goes to "?" last;
         // the Niva's 4,000,002,000 is past 2^31; the Volga's entry without a
         // reading leaves 50003 - 50000 = 3 km, so 704 × 1000 / 3 rounds up.
-        { "by month", {},
-            "period\t2024-01\t" + niva
-                + "\t2\t2000001500\n"
-                  "period\t2024-02\t"
-                + volga
-                + "\t1\t700\n"
-                  "period\t2024-04\t"
-                + niva
-                + "\t1\t2000000000\n"
-                  "period\t2025-01\t"
-                + volga
-                + "\t1\t2\n"
-                  "period\t2025-12\t"
-                + volga
-                + "\t1\t2\n"
-                  "period\t?\t"
-                + niva
-                + "\t1\t500\n"
-                  "car\t"
-                + niva
-                + "\t4\t4000002000\t2000\t2000001000.00\n"
-                  "car\t"
-                + volga + "\t3\t704\t3\t234666.67\n" },
+        { "by month", {}, datedMonths + undated + cars },
         { "by year, two cars in one year", { "--by", "year" },
-            "period\t2024\t" + niva
-                + "\t3\t4000001500\n"
-                  "period\t2024\t"
-                + volga
-                + "\t1\t700\n"
-                  "period\t2025\t"
-                + volga
-                + "\t2\t4\n"
-                  "period\t?\t"
-                + niva
-                + "\t1\t500\n"
-                  "car\t"
-                + niva
-                + "\t4\t4000002000\t2000\t2000001000.00\n"
-                  "car\t"
-                + volga + "\t3\t704\t3\t234666.67\n" },
+            Lines({
+                { "period", "2024", niva, "3", "4000001500" },
+                { "period", "2024", volga, "1", "700" },
+                { "period", "2025", volga, "2", "4" },
+            }) + undated
+                + cars },
         // A date range leaves out the entry whose date cannot be read.
         { "date range", { "--from", "01.01.2024", "--to", "31.12.2025" },
-            "period\t2024-01\t" + niva
-                + "\t2\t2000001500\n"
-                  "period\t2024-02\t"
-                + volga
-                + "\t1\t700\n"
-                  "period\t2024-04\t"
-                + niva
-                + "\t1\t2000000000\n"
-                  "period\t2025-01\t"
-                + volga
-                + "\t1\t2\n"
-                  "period\t2025-12\t"
-                + volga
-                + "\t1\t2\n"
-                  "car\t"
-                + niva
-                + "\t3\t4000001500\t2000\t2000000750.00\n"
-                  "car\t"
-                + volga + "\t3\t704\t3\t234666.67\n" },
+            datedMonths
+                + Lines({
+                    { "car", niva, "3", "4000001500", "2000", "2000000750.00" },
+                    { "car", volga, "3", "704", "3", "234666.67" },
+                }) },
         // Car and range together; one entry without a reading gives 0 km.
         { "car and range", { "--car", volga, "--from", "01.02.2024", "--to", "31.12.2024", "--by", "month" },
-            "period\t2024-02\t" + volga
-                + "\t1\t700\n"
-                  "car\t"
-                + volga + "\t1\t700\t0\t-\n" },
+            Lines({ { "period", "2024-02", volga, "1", "700" }, { "car", volga, "1", "700", "0", "-" } }) },
         { "range bounds are inclusive", { "--from", "20.01.2024", "--to", "28.02.2024" },
-            "period\t2024-01\t" + niva
-                + "\t1\t2000000000\n"
-                  "period\t2024-02\t"
-                + volga
-                + "\t1\t700\n"
-                  "car\t"
-                + niva
-                + "\t1\t2000000000\t0\t-\n"
-                  "car\t"
-                + volga + "\t1\t700\t0\t-\n" },
+            Lines({
+                { "period", "2024-01", niva, "1", "2000000000" },
+                { "period", "2024-02", volga, "1", "700" },
+                { "car", niva, "1", "2000000000", "0", "-" },
+                { "car", volga, "1", "700", "0", "-" },
+            }) },
         { "a car without entries prints nothing", { "--car", "Нива" }, "" },
     };
     for (const auto& c : cases) {
