@@ -13,6 +13,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -74,16 +77,50 @@ struct TCarAccumulator {
     std::optional<qint64> Least, Greatest;
 };
 
-// The position of Name's item in Items, appending Make() for a new name.
-template <class T, class F>
-int IndexOf(QHash<QString, int>& Index, const QString& Name, std::vector<T>& Items, F Make)
-{
-    auto at = Index.constFind(Name);
-    if (at == Index.cend()) {
-        at = Index.insert(Name, int(Items.size()));
-        Items.push_back(Make());
+// Names are grouped by their exact text. A plain FNV-1a over the UTF-16
+// units hashes the short names of a log faster than QHash's seeded hash,
+// which matters with one distinct part name per entry.
+struct TNameHash {
+    size_t operator()(const QString& Name) const noexcept
+    {
+        quint64 h = 14695981039346656037ull;
+        for (const QChar c : Name)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return size_t(h);
     }
-    return *at;
+};
+using TNameIndex = std::unordered_map<QString, int, TNameHash>;
+
+// The same hash over the UTF-8 bytes of a column, looked up without copying them.
+struct TBytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view Bytes) const noexcept
+    {
+        quint64 h = 14695981039346656037ull;
+        for (const char c : Bytes)
+            h = (h ^ quint8(c)) * 1099511628211ull;
+        return size_t(h);
+    }
+};
+template <class T> using TBytesMap = std::unordered_map<std::string, T, TBytesHash, std::equal_to<>>;
+
+// What Make made of these bytes before, or Make's result, remembered.
+template <class T, class F> const T& Remembered(TBytesMap<T>& Map, QByteArrayView Bytes, F Make)
+{
+    const std::string_view key(Bytes.data(), size_t(Bytes.size()));
+    auto at = Map.find(key);
+    if (at == Map.end())
+        at = Map.emplace(std::string(key), Make(Bytes)).first;
+    return at->second;
+}
+
+// The position of Name's item in Items, appending Make() for a new name.
+template <class T, class F> int IndexOf(TNameIndex& Index, const QString& Name, std::vector<T>& Items, F Make)
+{
+    const auto [at, added] = Index.try_emplace(Name, int(Items.size()));
+    if (added)
+        Items.push_back(Make());
+    return at->second;
 }
 
 } // namespace
@@ -120,19 +157,22 @@ std::vector<TStatEntry> ReadStatEntries(
     auto rows = connection.Prepare(
         QStringLiteral("SELECT car, partname, jobdate, mileage, price FROM %1 ORDER BY id")
             .arg(ExpenseTableName));
-    // The same reading of a job date as the date filter's.
+    // The same reading of a job date as the date filter's, asked once per
+    // distinct text; car names are decoded once and then shared.
     const TFieldKeyFunction dateKey = JobDateKey(Locale, ShortDateFormat);
+    TBytesMap<QDate> dates;
+    TBytesMap<QString> cars;
     std::vector<TStatEntry> entries;
     while (rows->Step()) {
         TStatEntry e;
-        e.Car = rows->ColumnText(0);
+        e.Car = Remembered(
+            cars, rows->ColumnUtf8(0), [](QByteArrayView bytes) { return QString::fromUtf8(bytes); });
         e.Part = rows->ColumnText(1);
-        const TDbValue date = rows->Column(2);
-        if (date.IsText()) {
-            const TDbValue key = dateKey(date);
-            if (key.IsInteger())
-                e.Date = QDate::fromJulianDay(key.AsInteger());
-        }
+        if (!rows->ColumnIsNull(2) && !rows->ColumnIsInteger(2))
+            e.Date = Remembered(dates, rows->ColumnUtf8(2), [&](QByteArrayView bytes) {
+                const TDbValue key = dateKey(TDbValue::Text(QString::fromUtf8(bytes)));
+                return key.IsInteger() ? QDate::fromJulianDay(key.AsInteger()) : QDate();
+            });
         if (!rows->ColumnIsNull(3))
             e.Mileage = rows->ColumnInteger(3);
         e.Price = rows->ColumnIsNull(4) ? 0 : rows->ColumnInteger(4);
@@ -146,12 +186,12 @@ TExpenseStatistics ComputeStatistics(const std::vector<TStatEntry>& Entries, con
     // A log has few cars and periods but may have as many parts as entries:
     // cars are numbered once, (period, car) pairs keyed by a number, and only
     // the ten dearest parts are ever sorted.
-    QHash<QString, int> carIndex;
+    TNameIndex carIndex;
     std::vector<TCarAccumulator> cars;
     QHash<qint64, TPeriodCarTotal> periods;
-    QHash<QString, int> partIndex;
+    TNameIndex partIndex;
     std::vector<TPartTotal> parts;
-    partIndex.reserve(qsizetype(Entries.size()));
+    partIndex.reserve(Entries.size());
     QDate first, last;
     int car = -1;
     for (const TStatEntry& e : Entries) {
