@@ -260,7 +260,7 @@ TExpenseStatistics ComputeStatistics(const std::vector<TStatEntry>& Entries, con
         last = *Filter.To;
     }
     if (first.isValid()) {
-        s.Months = MonthSpan(first, last);
+        s.Months = std::max<qint64>(0, MonthSpan(first, last)); // 0 for a period that ends before it starts
         const qint64 span
             = Filter.By == TStatGrouping::Month ? s.Months : qint64(last.year()) - first.year() + 1;
         if (span <= MaxAxisPeriods) {

@@ -64,3 +64,15 @@ TEST(ExpenseStatisticsTest, ATooLongSpanKeepsOnlyPeriodsWithEntries)
     EXPECT_EQ(s.Axis[1].Text(), "2024-03");
     EXPECT_EQ(s.Months, (2024 - 99) * 12 + 3);
 }
+
+TEST(ExpenseStatisticsTest, APeriodThatEndsBeforeItStartsHoldsNothing)
+{
+    const std::vector<TStatEntry> entries = { { "A", "x", QDate(2024, 1, 15), 1, 10 } };
+    TStatFilter filter;
+    filter.From = QDate(2024, 3, 1);
+    filter.To = QDate(2023, 12, 31);
+    const TExpenseStatistics s = ComputeStatistics(entries, filter);
+    EXPECT_TRUE(s.Cars.empty());
+    EXPECT_TRUE(s.Axis.empty());
+    EXPECT_EQ(s.Months, 0) << "no negative month count to divide by";
+}
