@@ -946,9 +946,15 @@ QPointF TrpPreviewPages::GetPageSize(int Index)
         return QPointF(0, 0);
     const TrpXMLItem* item = PagesItem()->Items(Index);
     const TrpReportPage* page = nullptr;
-    if (IsWholeForm(item))
-        page = GetPage(Index);
-    else if (const int source = SourcePageIndex(item); source >= 0)
+    if (IsWholeForm(item)) {
+        // Asked from layout and resize handlers, which must not throw: a page
+        // that cannot be rebuilt (a file read partially, say) has no size.
+        try {
+            page = GetPage(Index);
+        } catch (const std::exception&) {
+            return QPointF(0, 0);
+        }
+    } else if (const int source = SourcePageIndex(item); source >= 0)
         page = FSourcePages[size_t(source)].get();
     if (!page)
         return QPointF(0, 0);

@@ -85,6 +85,14 @@ public:
     void GetLastColumnPos(int& aColumn, long double& ColumnPos) override;
     TrpCustomOutline* Outline() override { return &FOutline; }
 
+    // Most columns a page of a loaded file may ask for; more is refused as
+    // "Invalid file format".
+    static constexpr int MaxColumns = 1000;
+    // Largest prepared-report file loaded; larger is refused as "Invalid
+    // file format". The expense report takes about 700 bytes a row, so a
+    // log of 100,000 rows saves into about 70 MB.
+    static constexpr qint64 MaxFileBytes = qint64(512) << 20;
+
     // Source pages, one per template page, in the order they were added.
     const std::vector<std::unique_ptr<TrpReportPage>>& SourcePages() const { return FSourcePages; }
     const TrpDictionary& Dictionary() const { return FDictionary; }

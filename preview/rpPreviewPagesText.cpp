@@ -4,26 +4,39 @@
 // texts, with those of the source objects, do not hold the search text
 // cannot show it. The few ways drawing adds text of its own (page macros
 // filled in at drawing, a hyphen at a line break, tabs, soft hyphens,
-// characters the file escapes) make the answer "maybe".
+// characters the file escapes) make the answer "maybe". The filter may say
+// "maybe" too often, never "no" for a page that shows the text.
 #include "rpPreviewPages.h"
 
 #include "rpClass.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace {
 
-QString Plain(const QString& Text)
+// A stored text as it reads: unescaped, and for files of the earlier form,
+// whose memo texts (` u="..."`) hold UTF-8 bytes one per character, also
+// decoded. Characters beyond U+00FF cannot be such bytes; they turn into
+// "?" in the copy and only widen the "maybe".
+void AppendPlain(const QString& Text, QString& Out)
 {
-    return Text.contains(u'&') ? rpXMLToStr(Text) : Text;
+    const QString plain = Text.contains(u'&') ? rpXMLToStr(Text) : Text;
+    Out += plain;
+    Out += u'\n';
+    const bool bytes = std::any_of(
+        plain.begin(), plain.end(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() <= 0xFF; });
+    if (bytes) {
+        Out += QString::fromUtf8(plain.toLatin1());
+        Out += u'\n';
+    }
 }
 
 void AppendTexts(const TrpXMLItem* Item, QString& Out)
 {
     Out += Item->Name();
     Out += u'\n';
-    Out += Plain(Item->Text());
-    Out += u'\n';
+    AppendPlain(Item->Text(), Out);
     for (int i = 0; i < Item->Count(); ++i)
         AppendTexts(Item->Items(i), Out);
 }
@@ -49,10 +62,8 @@ bool TrpPreviewPages::MayHoldText(int Index, const QString& Text, bool CaseSensi
 
     QString hay;
     for (const auto& page : FSourcePages)
-        for (TrpComponent* o : std::vector<TrpComponent*>(page->AllObjects())) {
-            hay += Plain(o->BaseName());
-            hay += u'\n';
-        }
+        for (TrpComponent* o : std::vector<TrpComponent*>(page->AllObjects()))
+            AppendPlain(o->BaseName(), hay);
     AppendTexts(ReadablePageItem(Index), hay);
 
     const QLocale locale;
