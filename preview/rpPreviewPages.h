@@ -158,6 +158,11 @@ private:
     void BuildFileSections();
     void WriteDocument(QIODevice& Stream);
     void ReadFileSections(TrpXMLDocument& Doc, TLoadedReport& Loaded) const;
+    // Files of the earlier form hold memo texts as UTF-8 bytes, one
+    // character each, in "u"; they become text in "x", as this program
+    // writes them, so that such a report saves into a file that reads as
+    // itself and the search's pre-filter sees its characters.
+    static void TakeEarlierFormTexts(TrpXMLItem* Page);
     void CommitLoaded(TrpXMLDocument& Doc, TLoadedReport& Loaded, bool AllowPartialLoading);
 
     TrpDictionary FDictionary;

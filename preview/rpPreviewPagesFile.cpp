@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <algorithm>
 #include <unordered_map>
 
 struct TrpPreviewPages::TLoadedReport {
@@ -326,8 +327,8 @@ void TrpPreviewPages::ReadFileSections(TrpXMLDocument& Doc, TLoadedReport& Loade
 
     // Every object item of a page read now, in either form, must lead to
     // something that can be rebuilt, so that showing a page never fails on
-    // what the load accepted; pages left in the file by partial loading are
-    // checked when they are read back.
+    // what the load accepted. Pages left in the file by partial loading are
+    // not looked at here; one that cannot be rebuilt shows blank.
     if (const TrpXMLItem* pages = Section(root, QStringLiteral("previewpages"))) {
         CheckColumns(pages);
         TPageItemCheck check(Loaded.Dictionary);
@@ -336,6 +337,32 @@ void TrpPreviewPages::ReadFileSections(TrpXMLDocument& Doc, TLoadedReport& Loade
             if (page->Loaded() && !check.ChildrenBuild(page))
                 throw TrpInvalidXMLException();
         }
+    }
+}
+
+void TrpPreviewPages::TakeEarlierFormTexts(TrpXMLItem* Page)
+{
+    std::vector<TrpXMLItem*> stack;
+    for (int i = 0; i < Page->Count(); ++i)
+        stack.push_back(Page->Items(i));
+    while (!stack.empty()) {
+        TrpXMLItem* item = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < item->Count(); ++i)
+            stack.push_back(item->Items(i));
+        if (!item->Text().contains(QLatin1String("u=\"")))
+            continue;
+        // Read as the serializer reads "u": bytes when every character is
+        // one, else the text itself. Plain ASCII means the same either way.
+        const QString value = item->Prop(QStringLiteral("u"));
+        const bool bytes
+            = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x100; });
+        const bool wide
+            = std::any_of(value.begin(), value.end(), [](QChar c) { return c.unicode() >= 0x80; });
+        if (!bytes || !wide)
+            continue;
+        item->DeleteProp(QStringLiteral("u"));
+        item->SetProp(QStringLiteral("x"), QString::fromUtf8(value.toLatin1()));
     }
 }
 
@@ -354,10 +381,13 @@ void TrpPreviewPages::CommitLoaded(TrpXMLDocument& Doc, TLoadedReport& Loaded, b
     FPictureCache.SetUseFileCache(FPictureCacheInFile);
     FPictureCache.LoadFromXML(root->FindItem(QStringLiteral("picturecache")));
 
-    // Pages read in full take their compact form, as after a report run.
+    // Pages read in full take the texts and the compact form of a report
+    // run.
     TrpXMLItem* pages = PagesItem();
-    for (int i = 0; i < pages->Count(); ++i)
+    for (int i = 0; i < pages->Count(); ++i) {
+        TakeEarlierFormTexts(pages->Items(i));
         PackPage(pages->Items(i));
+    }
 
     if (TrpReport* report = Report(); report && Loaded.HasReport) {
         report->SetDotMatrixReport(Loaded.DotMatrixReport);

@@ -11,25 +11,16 @@
 #include "rpClass.h"
 
 #include <QLocale>
-#include <algorithm>
 
 namespace {
 
-// A stored text as it reads: unescaped, and for files of the earlier form,
-// whose memo texts (` u="..."`) hold UTF-8 bytes one per character, also
-// decoded. Characters beyond U+00FF cannot be such bytes; they turn into
-// "?" in the copy and only widen the "maybe".
+// A stored text as it reads, unescaped. (Texts of files of the earlier
+// form, UTF-8 bytes one per character, are made text when the pages are
+// read: TakeEarlierFormTexts.)
 void AppendPlain(const QString& Text, QString& Out)
 {
-    const QString plain = Text.contains(u'&') ? rpXMLToStr(Text) : Text;
-    Out += plain;
+    Out += Text.contains(u'&') ? rpXMLToStr(Text) : Text;
     Out += u'\n';
-    const bool bytes = std::any_of(
-        plain.begin(), plain.end(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() <= 0xFF; });
-    if (bytes) {
-        Out += QString::fromUtf8(plain.toLatin1());
-        Out += u'\n';
-    }
 }
 
 void AppendTexts(const TrpXMLItem* Item, QString& Out)

@@ -163,6 +163,7 @@ TEST(PreparedReportFile, BrokenOrForeignFilesFailClearlyAndLeaveTheStoreAsItWas)
 {
     ExpenseTemplate source;
     source.Fill(2, 3);
+    source.Store().ModifyPage(1, source.Store().GetPage(1)); // the second page in whole form
     const QByteArray good = Saved(source.Store());
     const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>");
     QByteArray deep = header.toUtf8() + "<preparedreport><previewpages>";
@@ -174,6 +175,22 @@ TEST(PreparedReportFile, BrokenOrForeignFilesFailClearlyAndLeaveTheStoreAsItWas)
     unknownAlias.replace("<m7 x=\"Лада Гранта\"/>", "<m777 x=\"Лада Гранта\"/>");
     QByteArray unknownPage = good;
     unknownPage.replace("<m1 name=\"Page0.Memo2\"/>", "<m1 name=\"Page9.Memo2\"/>");
+    // A whole-form page holding an object of a class nobody knows.
+    QByteArray unknownClass = good;
+    const qsizetype whole = unknownClass.indexOf("<TrpReportPage ", unknownClass.indexOf("<previewpages>"));
+    ASSERT_GT(whole, 0);
+    const qsizetype memo = unknownClass.indexOf("<TrpMemoView ", whole);
+    ASSERT_GT(memo, whole);
+    unknownClass.replace(memo, 12, "<TrpNoSuchView");
+    // Files crafted to make the program allocate without bound: a source
+    // page asking for a hundred million columns; two million empty items
+    // (8 MB, which cost 300 MB as items).
+    QByteArray columns = good;
+    columns.replace("<sourcepages><TrpReportPage ", "<sourcepages><TrpReportPage Columns=\"100000000\" ");
+    ASSERT_NE(columns, good);
+    QByteArray emptyItems = header.toUtf8() + "<preparedreport><anchors>";
+    emptyItems += QByteArray(2'000'000, 'x').replace("x", "<a/>");
+    emptyItems += "</anchors></preparedreport>";
     const struct {
         const char* Case;
         QByteArray Bytes;
@@ -187,6 +204,9 @@ TEST(PreparedReportFile, BrokenOrForeignFilesFailClearlyAndLeaveTheStoreAsItWas)
         { "picture cache with bad hex", badHex },
         { "page item naming an unknown source object", unknownAlias },
         { "dictionary naming a page that does not exist", unknownPage },
+        { "whole-form page with an unknown class", unknownClass },
+        { "a hundred million columns", columns },
+        { "two million empty items", emptyItems },
     };
     for (const auto& c : cases) {
         ExpenseTemplate t;
@@ -303,49 +323,6 @@ TEST(PreparedReportFile, HostileNamesSaveIntoAFileThatLoadsToTheSamePages)
         Load(again.Store(), Saved(first.Store()));
         EXPECT_EQ(DumpAll(again.Store()), pages) << round;
         Load(first.Store(), Saved(again.Store()));
-    }
-}
-
-TEST(PreparedReportFile, CraftedFilesAreRefusedBeforeTheyCostMemory)
-{
-    ExpenseTemplate source;
-    source.Fill(2, 3);
-    TrpReportPage* page = source.Store().GetPage(1);
-    source.Store().ModifyPage(1, page);
-    const QByteArray good = Saved(source.Store());
-    const QByteArray header = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>";
-
-    // A whole-form page holding an object of a class nobody knows.
-    QByteArray unknownClass = good;
-    const qsizetype whole = unknownClass.indexOf("<TrpReportPage ", unknownClass.indexOf("<previewpages>"));
-    ASSERT_GT(whole, 0);
-    const qsizetype memo = unknownClass.indexOf("<TrpMemoView ", whole);
-    ASSERT_GT(memo, whole);
-    unknownClass.replace(memo, 12, "<TrpNoSuchView");
-    // A source page asking for a hundred million columns.
-    QByteArray columns = good;
-    columns.replace("<sourcepages><TrpReportPage ", "<sourcepages><TrpReportPage Columns=\"100000000\" ");
-    ASSERT_NE(columns, good);
-    // Two million empty items: 8 MB that would cost 300 MB as items.
-    QByteArray emptyItems = header + "<preparedreport><anchors>";
-    emptyItems += QByteArray(2'000'000, 'x').replace("x", "<a/>");
-    emptyItems += "</anchors></preparedreport>";
-
-    const struct {
-        const char* Case;
-        QByteArray Bytes;
-    } cases[] = {
-        { "whole-form page with an unknown class", unknownClass },
-        { "a hundred million columns", columns },
-        { "empty items", emptyItems },
-    };
-    for (const auto& c : cases) {
-        ExpenseTemplate t;
-        t.Fill(3, 2);
-        const QStringList before = DumpAll(t.Store());
-        EXPECT_EQ(ErrorOf([&] { Load(t.Store(), c.Bytes); }), QStringLiteral("Invalid file format"))
-            << c.Case;
-        EXPECT_EQ(DumpAll(t.Store()), before) << c.Case;
     }
 }
 

@@ -183,10 +183,12 @@ TEST(TextSearch, AFileOfTheEarlierFormIsSearchedAsItShows)
             QStringLiteral("фильтр <масляный>"), QStringLiteral("citroën c4 & co") })
         EXPECT_FALSE(AllHits(t.Store(), text, false).empty()) << text.toStdString();
 
-    // Saved again, it loads to the same pages.
+    // Saved again, its texts are written once and it loads to the same pages.
     QBuffer saved;
     saved.open(QIODevice::WriteOnly);
     t.Store().SaveToStream(&saved);
+    EXPECT_TRUE(saved.data().contains("x=\"Работа № 77\""));
+    EXPECT_FALSE(saved.data().contains("\xC3\x90")) << "a Cyrillic letter encoded twice";
     ExpenseTemplate again;
     saved.close();
     saved.open(QIODevice::ReadOnly);
