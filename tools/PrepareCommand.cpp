@@ -1,5 +1,6 @@
 // The prepare command of pelmora-tool. It opens the expense table with the
-// main window's filter and order, builds the expense report over it, runs
+// main window's filter and order, loads a report template over it (the
+// expense report unless --report NAME or --template FILE says otherwise), runs
 // the band engine into the prepared-pages store and writes every prepared
 // page as the store rebuilds it, one item per line, fields separated by a
 // tab:
@@ -29,11 +30,13 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-const char* const PrepareUsage = "usage: pelmora-tool prepare DATABASE [--car NAME | --from DATE --to DATE] "
-                                 "[--sort COLUMN [--desc]] [--save FILE.rpd] [--pdf FILE]\n";
+const char* const PrepareUsage
+    = "usage: pelmora-tool prepare DATABASE [--car NAME | --from DATE --to DATE] [--sort COLUMN [--desc]]\n"
+      "                            [--template FILE | --report NAME] [--save FILE.rpd] [--pdf FILE]\n";
 
 void Write(FILE* out, const QString& text)
 {
@@ -104,41 +107,88 @@ QString DumpEscaped(const QString& Text)
     return r;
 }
 
+namespace {
+
+// "--NAME VALUE" taken out of Args; nullopt when absent. A missing value or
+// a second occurrence is a usage error.
+std::optional<QString> TakeOption(QStringList& Args, const QString& Name)
+{
+    const qsizetype at = Args.indexOf(Name);
+    if (at < 0)
+        return std::nullopt;
+    if (at + 1 >= Args.size() || Args[at + 1].isEmpty())
+        throw EUsage { QStringLiteral("%1 needs a value").arg(Name) };
+    const QString value = Args[at + 1];
+    Args.remove(at, 2);
+    if (Args.contains(Name))
+        throw EUsage { QStringLiteral("%1 given twice").arg(Name) };
+    return value;
+}
+
+// What prepare was asked for: the template, the outputs, and the rows.
+struct TPrepareOptions {
+    QString Template; // a file, or a built-in report's resource
+    QString Save, Pdf;
+    TViewOptions View;
+};
+
+TPrepareOptions ParsePrepareOptions(QStringList Args)
+{
+    // This command's own options come out first; the rest choose the rows.
+    TPrepareOptions options;
+    options.Pdf = TakePdfOption(Args);
+    options.Save = TakeOption(Args, QStringLiteral("--save")).value_or(QString());
+    const std::optional<QString> file = TakeOption(Args, QStringLiteral("--template"));
+    const std::optional<QString> name = TakeOption(Args, QStringLiteral("--report"));
+    if (file && name)
+        throw EUsage { QStringLiteral("--template and --report cannot be combined") };
+    options.Template = file ? *file : BuiltInReportOption(name).File();
+    options.View = ParseViewOptions(Args, false);
+    return options;
+}
+
+} // namespace
+
+const TBuiltInReport& BuiltInReportOption(const std::optional<QString>& Name)
+{
+    if (!Name)
+        return BuiltInReports().front();
+    if (const TBuiltInReport* report = FindBuiltInReport(*Name))
+        return *report;
+    QStringList names;
+    for (const TBuiltInReport& r : BuiltInReports())
+        names << r.Name;
+    throw EUsage { QStringLiteral("unknown report '%1' (%2)").arg(*Name, names.join(QStringLiteral(", "))) };
+}
+
 int RunPrepareCommand(const QStringList& arguments)
 {
     try {
-        // --save FILE and --pdf FILE are this command's own; the rest choose the rows.
-        QStringList viewArgs = arguments;
-        const QString pdf = TakePdfOption(viewArgs);
-        QString saveFile;
-        if (const qsizetype at = viewArgs.indexOf(QStringLiteral("--save")); at >= 0) {
-            if (at + 1 >= viewArgs.size())
-                throw EUsage { QStringLiteral("--save needs a value") };
-            saveFile = viewArgs[at + 1];
-            viewArgs.remove(at, 2);
-            if (viewArgs.contains(QStringLiteral("--save")))
-                throw EUsage { QStringLiteral("--save given twice") };
-        }
-        const TViewOptions options = ParseViewOptions(viewArgs, false);
-        const std::unique_ptr<QGuiApplication> app = pdf.isEmpty() ? nullptr : MakeDrawingApplication();
+        const TPrepareOptions options = ParsePrepareOptions(arguments);
+        const std::unique_ptr<QGuiApplication> app
+            = options.Pdf.isEmpty() ? nullptr : MakeDrawingApplication();
         TDbTable table;
-        OpenView(table, options);
+        OpenView(table, options.View);
 
         rpRegisterPreviewPages();
         TrpDBDataset dataSet;
         dataSet.SetDataSet(&table);
         TrpReport report;
-        BuildExpenseReport(report, dataSet);
+        LoadReport(report, dataSet, options.Template);
+        // A report with an order of its own prints the rows in view in it,
+        // whatever --sort says.
+        if (const QString order = ReportRowOrder(report); !order.isEmpty())
+            table.SetSort(order);
         // No windows here: no progress, no message pumping; errors are thrown.
         report.EngineOptions()->SetEnableThreadSafe(true);
         report.EngineOptions()->SetSilentMode(simReThrow);
         if (!report.PrepareReport(true) || !report.PreviewPages())
             throw EPelmoraError(QStringLiteral("the report could not be prepared"));
-        if (!saveFile.isEmpty() || !pdf.isEmpty()) {
-            if (!saveFile.isEmpty())
-                report.PreviewPages()->SaveToFile(saveFile);
-            if (!pdf.isEmpty())
-                WritePreparedPDF(report, pdf);
+        if (!options.Save.isEmpty() || !options.Pdf.isEmpty()) {
+            if (!options.Save.isEmpty())
+                report.PreviewPages()->SaveToFile(options.Save);
+            if (!options.Pdf.isEmpty())
+                WritePreparedPDF(report, options.Pdf);
             return 0;
         }
         const QString dump = DumpPages(*report.PreviewPages());
