@@ -8,19 +8,13 @@
 #include "tool_log.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TResult {
-    int Status;
-    QByteArray Out;
-    QString Err;
-    QString Text() const { return QString::fromUtf8(Out); }
-};
+using TResult = TToolRun;
 
 struct TRow {
     QString Car, Part, Date;
@@ -33,17 +27,7 @@ class TemplateCommandTest : public ::testing::Test {
 protected:
     QTemporaryDir Dir;
 
-    static TResult Run(const QStringList& Args)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(PELMORA_TOOL_BINARY), Args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return { process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError()) };
-    }
+    static TResult Run(const QStringList& Args) { return RunTool(Args); }
 
     QString MakeLog(const std::vector<TRow>& Rows) const
     {
