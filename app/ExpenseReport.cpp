@@ -1,6 +1,7 @@
 // The built-in reports and the binding of a template to the expense table.
 #include "ExpenseReport.h"
 
+#include "DbTable.h"
 #include "Variant.h"
 #include "rpClass.h"
 #include "rpDBSet.h"
@@ -60,6 +61,19 @@ QString ReportRowOrder(TrpReport& Report)
     if (order.size() >= 2 && order.startsWith(u'\'') && order.endsWith(u'\''))
         order = order.mid(1, order.size() - 2);
     return order.trimmed();
+}
+
+void ApplyRowOrder(TDbTable& Table, TrpReport& Report, const QString& FileName)
+{
+    const QString order = ReportRowOrder(Report);
+    if (order.isEmpty())
+        return;
+    try {
+        Table.SetSort(order);
+    } catch (const EPelmoraError& e) {
+        throw TrpTemplateError(QStringLiteral("Template \"%1\": its RowOrder '%2' cannot be used (%3)")
+                                   .arg(FileName, order, e.Message()));
+    }
 }
 
 void BuildExpenseReport(TrpReport& Report, TrpDBDataset& DataSet)

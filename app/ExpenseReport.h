@@ -10,6 +10,7 @@
 #include <QString>
 #include <vector>
 
+class TDbTable;
 class TrpDBDataset;
 class TrpReport;
 
@@ -44,6 +45,10 @@ void LoadReport(
 // ('car ASC, jobdate ASC'; ties by id). Empty when it asks none: the rows in
 // view are printed in their own order.
 QString ReportRowOrder(TrpReport& Report);
+// Sorts Table, open, in that order; nothing when the template asks none.
+// An order the table cannot take fails with TrpTemplateError naming
+// FileName, the template's file.
+void ApplyRowOrder(TDbTable& Table, TrpReport& Report, const QString& FileName);
 // The expense report: LoadReport with its built-in template.
 void BuildExpenseReport(TrpReport& Report, TrpDBDataset& DataSet);
 

@@ -84,6 +84,9 @@ public:
     // reports and "Открыть шаблон…", each printed through rpReport2.
     void PopupMenu2ReportClick(const QString& FileName);
     void OpenTemplateClick();
+    // The rows the other report reads: ADOTable1, or ADOTable2 when the
+    // report asks an order of its own.
+    TDbTable* ReportRows(TrpReport& Report, const QString& FileName);
 
     // Controls, owned by the window.
     QTableView* DBGrid1 = nullptr;

@@ -36,21 +36,7 @@ void TForm1::PopupMenu2ReportClick(const QString& FileName)
     report->SetDialogService(FServices.Dialogs.get());
     rpReport2 = std::move(report);
 
-    TDbTable* rows = ADOTable1.get();
-    const QString order = ReportRowOrder(*rpReport2);
-    if (!order.isEmpty()) {
-        // The rows in view as the grid has them (same file, same filter),
-        // in the report's order.
-        ADOTable2 = std::make_unique<TDbTable>(QStringLiteral("ADOTable2"));
-        ADOTable2->SetDatabaseFile(ADOTable1->DatabaseFile());
-        ADOTable2->SetTableName(ExpenseTableName);
-        InstallJobDateKey(*ADOTable2, FServices.Calendar->Locale(), FServices.Calendar->ShortDateFormat());
-        ADOTable2->SetFilter(ADOTable1->Filter());
-        ADOTable2->SetFiltered(ADOTable1->Filtered());
-        ADOTable2->Open();
-        ADOTable2->SetSort(order);
-        rows = ADOTable2.get();
-    }
+    TDbTable* rows = ReportRows(*rpReport2, FileName);
     // The one data set reads this view while the report runs and while its
     // modal preview may prepare it again; then it is the grid's again.
     struct TRebind {
@@ -64,6 +50,23 @@ void TForm1::PopupMenu2ReportClick(const QString& FileName)
     if (rows == ADOTable1.get())
         ShowCurrentRow();
     rpReport2->ShowPreparedReport();
+}
+
+TDbTable* TForm1::ReportRows(TrpReport& Report, const QString& FileName)
+{
+    if (ReportRowOrder(Report).isEmpty())
+        return ADOTable1.get();
+    // The rows in view as the grid has them (same file, same filter), in
+    // the report's order, in a view of their own.
+    ADOTable2 = std::make_unique<TDbTable>(QStringLiteral("ADOTable2"));
+    ADOTable2->SetDatabaseFile(ADOTable1->DatabaseFile());
+    ADOTable2->SetTableName(ExpenseTableName);
+    InstallJobDateKey(*ADOTable2, FServices.Calendar->Locale(), FServices.Calendar->ShortDateFormat());
+    ADOTable2->SetFilter(ADOTable1->Filter());
+    ADOTable2->SetFiltered(ADOTable1->Filtered());
+    ADOTable2->Open();
+    ApplyRowOrder(*ADOTable2, Report, FileName);
+    return ADOTable2.get();
 }
 
 void TForm1::OpenTemplateClick()

@@ -177,8 +177,7 @@ int RunPrepareCommand(const QStringList& arguments)
         LoadReport(report, dataSet, options.Template);
         // A report with an order of its own prints the rows in view in it,
         // whatever --sort says.
-        if (const QString order = ReportRowOrder(report); !order.isEmpty())
-            table.SetSort(order);
+        ApplyRowOrder(table, report, options.Template);
         // No windows here: no progress, no message pumping; errors are thrown.
         report.EngineOptions()->SetEnableThreadSafe(true);
         report.EngineOptions()->SetSilentMode(simReThrow);

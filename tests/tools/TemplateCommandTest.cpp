@@ -203,6 +203,10 @@ TEST_F(TemplateCommandTest, UnusableTemplatesEndWithAMessageAndWriteNothing)
         { "bad number", head + "<TrpReport><TrpReportPage Name=\"Page1\" LeftMargin=\"десять\"/></TrpReport>",
             "десять" },
         { "no report page", head + "<TrpReport/>", "it has no report page" },
+        { "an order of no column",
+            head + "<TrpReport><Variables><item Name=\"RowOrder\" Value=\"'цвет ASC'\"/></Variables>" + page
+                + "</TrpReport>",
+            "its RowOrder 'цвет ASC' cannot be used" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
