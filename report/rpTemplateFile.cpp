@@ -3,7 +3,9 @@
 // Invariants:
 //   1. A template that is refused leaves the report as it was: the report's
 //      own form is kept before reading and read back after a failure.
-//   2. Unknown classes and values that cannot be read refuse the template
+//   2. A template read is the report the file describes, whatever the report
+//      held before: properties the file leaves out take their defaults.
+//   3. Unknown classes and values that cannot be read refuse the template
 //      (a report missing an object prints something other than what its
 //      author drew); unknown attribute names are ignored, as in every
 //      stored form.
@@ -44,7 +46,7 @@ void ReadDocument(TrpXMLDocument& Doc, const QByteArray& Xml, const QString& Sou
     const QString root = Doc.Root() ? Doc.Root()->Name() : QString();
     if (root.isEmpty())
         Fail(Source, QStringLiteral("the document holds no report"));
-    if (root.compare(TrpReport().ClassName(), Qt::CaseInsensitive) != 0)
+    if (root.compare(QLatin1String("TrpReport"), Qt::CaseInsensitive) != 0)
         Fail(Source,
             QStringLiteral("not a report template: its root element is <%1>, not <TrpReport>").arg(root));
 }
@@ -53,6 +55,9 @@ void ReadDocument(TrpXMLDocument& Doc, const QByteArray& Xml, const QString& Sou
 QStringList ReadReport(TrpReport& Report, const TrpXMLDocument& Doc)
 {
     try {
+        // The file alone decides: what it leaves out takes its default, not
+        // what the report held before.
+        Report.Assign(TrpReport(), false);
         Report.Clear();
         TrpXMLSerializer s;
         s.OldFormat = Doc.OldVersion();
@@ -76,10 +81,9 @@ void rpLoadTemplate(TrpReport& Report, const QByteArray& Xml, const QString& Sou
     const QByteArray before = rpTemplateXml(Report);
     const QStringList errors = ReadReport(Report, doc);
     if (!errors.isEmpty()) {
-        QBuffer buffer;
-        buffer.setData(before);
-        buffer.open(QIODevice::ReadOnly);
-        Report.LoadFromStream(buffer);
+        TrpXMLDocument kept;
+        ReadDocument(kept, before, Source);
+        ReadReport(Report, kept);
         Fail(Source, errors.join(QStringLiteral("; ")));
     }
     Report.DataSets().Relink();

@@ -30,6 +30,9 @@ TEST(TemplateFile, ARefusedTemplateLeavesTheReportAsItWas)
         QByteArray Xml;
         const char* Message;
     } cases[] = {
+        { "an option set before failing",
+            head + "<TrpReport EngineOptions.DoublePass=\"True\"><TrpRocket/></TrpReport>",
+            "Cannot find class TrpRocket" },
         { "not XML", "Лада № 1", "not a readable XML document" },
         { "foreign root", head + "<preparedreport/>", "its root element is <preparedreport>" },
         // Read far enough to have replaced objects before the error shows.
@@ -78,4 +81,24 @@ TEST(TemplateFile, AFileReadsIntoTheReportItDescribes)
 
     EXPECT_THROW(rpLoadTemplateFile(report, dir.filePath(QStringLiteral("нет.xml"))), TrpTemplateError);
     EXPECT_EQ(rpTemplateXml(report), stored);
+}
+
+// Loading one template after another gives each as its file describes it:
+// an option the second file leaves out is the default, not the first's.
+TEST(TemplateFile, NothingOfTheTemplateBeforeStays)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>";
+    TrpReport report;
+    rpLoadTemplate(report,
+        head
+            + "<TrpReport EngineOptions.DoublePass=\"True\" ScriptText.Text=\"begin end.\"><TrpReportPage "
+              "Name=\"A\"/></TrpReport>",
+        QStringLiteral("first"));
+    ASSERT_TRUE(report.EngineOptions()->DoublePass());
+    rpLoadTemplate(
+        report, head + "<TrpReport><TrpReportPage Name=\"B\"/></TrpReport>", QStringLiteral("second"));
+    EXPECT_FALSE(report.EngineOptions()->DoublePass());
+    EXPECT_EQ(report.ScriptText(), TrpReport().ScriptText());
+    EXPECT_EQ(report.FindByName(QStringLiteral("A")), nullptr);
+    EXPECT_NE(report.FindByName(QStringLiteral("B")), nullptr);
 }
