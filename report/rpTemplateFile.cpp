@@ -51,6 +51,29 @@ void ReadDocument(TrpXMLDocument& Doc, const QByteArray& Xml, const QString& Sou
             QStringLiteral("not a report template: its root element is <%1>, not <TrpReport>").arg(root));
 }
 
+// A page's size code, read after its width and height, replaces them with
+// that paper's; a file that gives both says which size the page is (a
+// height edited by hand, a custom size that kept its code), so they win.
+void ApplyPaperDimensions(TrpReport& Report, const TrpXMLItem& Root)
+{
+    // The report's objects were made from the root's items in order; a page
+    // is the next item of its class (names may be empty, so not by name).
+    int at = 0;
+    for (const auto& object : Report.Objects()) {
+        while (at < Root.Count()
+            && Root.Items(at)->Name().compare(object->ClassName(), Qt::CaseInsensitive) != 0)
+            ++at;
+        if (at == Root.Count())
+            return;
+        const TrpXMLItem& item = *Root.Items(at++);
+        auto* page = dynamic_cast<TrpReportPage*>(object.get());
+        long double width = 0, height = 0;
+        if (page && TrpXMLSerializer::TextToFloat(item.Prop(QStringLiteral("PaperWidth")), width)
+            && TrpXMLSerializer::TextToFloat(item.Prop(QStringLiteral("PaperHeight")), height))
+            page->SetSizeAndDimensions(page->PaperSize(), width, height);
+    }
+}
+
 // The errors of reading Doc into Report; none when it was read whole.
 QStringList ReadReport(TrpReport& Report, const TrpXMLDocument& Doc)
 {
@@ -64,6 +87,7 @@ QStringList ReadReport(TrpReport& Report, const TrpXMLDocument& Doc)
         s.ReadRootComponent(&Report, Doc.Root());
         if (!s.Errors().isEmpty())
             return s.Errors();
+        ApplyPaperDimensions(Report, *Doc.Root());
         if (!HasReportPage(Report))
             return { QStringLiteral("it has no report page") };
         return {};

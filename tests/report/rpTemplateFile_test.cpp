@@ -102,3 +102,23 @@ TEST(TemplateFile, NothingOfTheTemplateBeforeStays)
     EXPECT_EQ(report.FindByName(QStringLiteral("A")), nullptr);
     EXPECT_NE(report.FindByName(QStringLiteral("B")), nullptr);
 }
+
+// A paper height edited by hand beside an A4 size code is the page's height.
+TEST(TemplateFile, PaperWidthAndHeightWinOverTheSizeCode)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>";
+    TrpReport report;
+    rpLoadTemplate(report,
+        head
+            + "<TrpReport><TrpReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"148\" "
+              "PaperSize=\"9\"/></TrpReport>",
+        QStringLiteral("A5 landscape by hand"));
+    auto* page = dynamic_cast<TrpReportPage*>(report.FindByName(QStringLiteral("Page1")));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->PaperHeight(), 148);
+    EXPECT_EQ(page->PaperWidth(), 210);
+    // And the stored form says so again.
+    TrpReport again;
+    rpLoadTemplate(again, rpTemplateXml(report), QStringLiteral("stored"));
+    EXPECT_EQ(rpTemplateXml(again), rpTemplateXml(report));
+}
