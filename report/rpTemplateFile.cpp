@@ -54,23 +54,23 @@ void ReadDocument(TrpXMLDocument& Doc, const QByteArray& Xml, const QString& Sou
 // A page's size code, read after its width and height, replaces them with
 // that paper's; a file that gives both says which size the page is (a
 // height edited by hand, a custom size that kept its code), so they win.
-void ApplyPaperDimensions(TrpReport& Report, const TrpXMLItem& Root)
+void ApplyPaperDimensions(TrpComponent& Object, const TrpXMLItem& Item)
 {
-    // The report's objects were made from the root's items in order; a page
-    // is the next item of its class (names may be empty, so not by name).
+    long double width = 0, height = 0;
+    if (auto* page = dynamic_cast<TrpReportPage*>(&Object); page
+        && TrpXMLSerializer::TextToFloat(Item.Prop(QStringLiteral("PaperWidth")), width)
+        && TrpXMLSerializer::TextToFloat(Item.Prop(QStringLiteral("PaperHeight")), height))
+        page->SetSizeAndDimensions(page->PaperSize(), width, height);
+    // The children were made from the item's children in order; a child is
+    // the next item of its class (names may be empty, so not by name).
     int at = 0;
-    for (const auto& object : Report.Objects()) {
-        while (at < Root.Count()
-            && Root.Items(at)->Name().compare(object->ClassName(), Qt::CaseInsensitive) != 0)
+    for (const auto& child : Object.Objects()) {
+        while (
+            at < Item.Count() && Item.Items(at)->Name().compare(child->ClassName(), Qt::CaseInsensitive) != 0)
             ++at;
-        if (at == Root.Count())
+        if (at == Item.Count())
             return;
-        const TrpXMLItem& item = *Root.Items(at++);
-        auto* page = dynamic_cast<TrpReportPage*>(object.get());
-        long double width = 0, height = 0;
-        if (page && TrpXMLSerializer::TextToFloat(item.Prop(QStringLiteral("PaperWidth")), width)
-            && TrpXMLSerializer::TextToFloat(item.Prop(QStringLiteral("PaperHeight")), height))
-            page->SetSizeAndDimensions(page->PaperSize(), width, height);
+        ApplyPaperDimensions(*child, *Item.Items(at++));
     }
 }
 
