@@ -23,6 +23,7 @@
 #include "ExpenseReport.h"
 #include "PdfOutput.h"
 #include "PelmoraError.h"
+#include "PrintOutput.h"
 #include "ViewOptions.h"
 #include "rpClass.h"
 #include "rpDBSet.h"
@@ -36,7 +37,9 @@ namespace {
 
 const char* const PrepareUsage
     = "usage: pelmora-tool prepare DATABASE [--car NAME | --from DATE --to DATE] [--sort COLUMN [--desc]]\n"
-      "                            [--template FILE | --report NAME] [--save FILE.rpd] [--pdf FILE]\n";
+      "                            [--template FILE | --report NAME] [--save FILE.rpd] [--pdf FILE]\n"
+      "       [--print PRINTER [--pages RANGE] [--copies N] [--collate | --no-collate]\n"
+      "        [--duplex none|long|short]]\n";
 
 void Write(FILE* out, const QString& text)
 {
@@ -129,6 +132,7 @@ std::optional<QString> TakeOption(QStringList& Args, const QString& Name)
 struct TPrepareOptions {
     QString Template; // a file, or a built-in report's resource
     QString Save, Pdf;
+    std::optional<TPrintRequest> Print;
     TViewOptions View;
 };
 
@@ -137,6 +141,7 @@ TPrepareOptions ParsePrepareOptions(QStringList Args)
     // This command's own options come out first; the rest choose the rows.
     TPrepareOptions options;
     options.Pdf = TakePdfOption(Args);
+    options.Print = TakePrintOptions(Args);
     options.Save = TakeOption(Args, QStringLiteral("--save")).value_or(QString());
     const std::optional<QString> file = TakeOption(Args, QStringLiteral("--template"));
     const std::optional<QString> name = TakeOption(Args, QStringLiteral("--report"));
@@ -166,7 +171,7 @@ int RunPrepareCommand(const QStringList& arguments)
     try {
         const TPrepareOptions options = ParsePrepareOptions(arguments);
         const std::unique_ptr<QGuiApplication> app
-            = options.Pdf.isEmpty() ? nullptr : MakeDrawingApplication();
+            = options.Pdf.isEmpty() && !options.Print ? nullptr : MakeDrawingApplication();
         TDbTable table;
         OpenView(table, options.View);
 
@@ -183,11 +188,15 @@ int RunPrepareCommand(const QStringList& arguments)
         report.EngineOptions()->SetSilentMode(simReThrow);
         if (!report.PrepareReport(true) || !report.PreviewPages())
             throw EPelmoraError(QStringLiteral("the report could not be prepared"));
-        if (!options.Save.isEmpty() || !options.Pdf.isEmpty()) {
+        if (!options.Save.isEmpty() || !options.Pdf.isEmpty() || options.Print) {
             if (!options.Save.isEmpty())
                 report.PreviewPages()->SaveToFile(options.Save);
             if (!options.Pdf.isEmpty())
                 WritePreparedPDF(report, options.Pdf);
+            if (options.Print) {
+                Write(stdout, PrintPrepared(report, *options.Print) + QLatin1Char('\n'));
+                std::fflush(stdout);
+            }
             return 0;
         }
         const QString dump = DumpPages(*report.PreviewPages());
