@@ -112,22 +112,6 @@ QString DumpEscaped(const QString& Text)
 
 namespace {
 
-// "--NAME VALUE" taken out of Args; nullopt when absent. A missing value or
-// a second occurrence is a usage error.
-std::optional<QString> TakeOption(QStringList& Args, const QString& Name)
-{
-    const qsizetype at = Args.indexOf(Name);
-    if (at < 0)
-        return std::nullopt;
-    if (at + 1 >= Args.size() || Args[at + 1].isEmpty())
-        throw EUsage { QStringLiteral("%1 needs a value").arg(Name) };
-    const QString value = Args[at + 1];
-    Args.remove(at, 2);
-    if (Args.contains(Name))
-        throw EUsage { QStringLiteral("%1 given twice").arg(Name) };
-    return value;
-}
-
 // What prepare was asked for: the template, the outputs, and the rows.
 struct TPrepareOptions {
     QString Template; // a file, or a built-in report's resource
@@ -142,9 +126,9 @@ TPrepareOptions ParsePrepareOptions(QStringList Args)
     TPrepareOptions options;
     options.Pdf = TakePdfOption(Args);
     options.Print = TakePrintOptions(Args);
-    options.Save = TakeOption(Args, QStringLiteral("--save")).value_or(QString());
-    const std::optional<QString> file = TakeOption(Args, QStringLiteral("--template"));
-    const std::optional<QString> name = TakeOption(Args, QStringLiteral("--report"));
+    options.Save = TakeValueOption(Args, QStringLiteral("--save")).value_or(QString());
+    const std::optional<QString> file = TakeValueOption(Args, QStringLiteral("--template"));
+    const std::optional<QString> name = TakeValueOption(Args, QStringLiteral("--report"));
     if (file && name)
         throw EUsage { QStringLiteral("--template and --report cannot be combined") };
     options.Template = file ? *file : BuiltInReportOption(name).File();
