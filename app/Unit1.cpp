@@ -66,6 +66,7 @@ TForm1::TForm1(TServices& services)
     rpReport1 = std::make_unique<TrpReport>();
     BuildExpenseReport(*rpReport1, *rpDBDataset1);
     rpReport1->SetDialogService(FServices.Dialogs.get());
+    PopupMenu2 = new QMenu(this);
     SetHeight(ExpandedHeight);
     ConnectHandlers();
 }
@@ -213,6 +214,18 @@ void TForm1::ConnectHandlers()
     };
     handle(SpeedButton1, &QToolButton::clicked, &TForm1::SpeedButton1Click);
     handle(SpeedButton2, &QToolButton::clicked, &TForm1::SpeedButton2Click);
+    // The click prints the expense report; a right click offers the others.
+    SpeedButton2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SpeedButton2, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { PopupMenu2->popup(SpeedButton2->mapToGlobal(pos)); });
+    for (const TBuiltInReport& report : BuiltInReports()) {
+        const QString file = report.File();
+        connect(PopupMenu2->addAction(report.Title), &QAction::triggered, this,
+            [this, file] { Guarded([&] { PopupMenu2ReportClick(file); }); });
+    }
+    PopupMenu2->addSeparator();
+    handle(PopupMenu2->addAction(QStringLiteral("Открыть шаблон…")), &QAction::triggered,
+        &TForm1::OpenTemplateClick);
     handle(Button1, &QPushButton::clicked, &TForm1::Button1Click);
     handle(SpeedButton7, &QToolButton::clicked, &TForm1::SpeedButton7Click);
     handle(Button2, &QPushButton::clicked, &TForm1::Button2Click);

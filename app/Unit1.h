@@ -82,10 +82,18 @@ public:
     void SpeedButton3Click(); // exports the rows in view to a workbook
     void SpeedButton2Click(); // prints the rows in view through rpReport1
     void SpeedButton8Click(); // opens the statistics window over the whole log
+    // The print button's menu (PopupMenu2, on a right click): the built-in
+    // reports and "Открыть шаблон…", each printed through rpReport2.
+    void PopupMenu2ReportClick(const QString& FileName);
+    void OpenTemplateClick();
+    // The rows the other report reads: ADOTable1, or ADOTable2 when the
+    // report asks an order of its own.
+    TDbTable* ReportRows(TrpReport& Report, const QString& FileName);
 
     // Controls, owned by the window.
     QTableView* DBGrid1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu2 = nullptr; // the print button's menu
     QAction* N1 = nullptr;
     QLabel* Label8 = nullptr;
     QComboBox* ComboBox2 = nullptr;
@@ -134,6 +142,12 @@ public:
     // report is declared last so that it goes before its data set.
     std::unique_ptr<TrpDBDataset> rpDBDataset1;
     std::unique_ptr<TrpReport> rpReport1;
+    // The other reports: loaded from their template at each print, so the
+    // expense template stays as it was made. One with an order of its own
+    // reads the rows in view from ADOTable2, a second view in that order,
+    // so the grid keeps its order and current row.
+    std::unique_ptr<TDbTable> ADOTable2;
+    std::unique_ptr<TrpReport> rpReport2;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,19 +1,20 @@
-// The prepared pages store on the expense report: filling it with 2,440
-// pages of 41 rows (100,040 rows, what the band engine writes for 100,000
-// rows) and fetching single pages cold (rebuilt from their items).
+// The prepared pages store on the expense report (its own template):
+// filling it with 2,440 pages of 41 rows (100,040 rows, what the band engine
+// writes for 100,000 rows) and fetching single pages cold (rebuilt from
+// their items).
 //
 // Row N prints car "Car " + N mod 7, "Part " + N, a date, N x 10 and
 // N mod 1000, like the engine benchmark's data.
 #include "rpClass.h"
 #include "rpEngine.h"
 #include "rpPreviewPages.h"
+#include "rpTemplateFile.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDate>
-#include <QImage>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <stdexcept>
 
 namespace {
 
@@ -45,42 +46,23 @@ struct ExpenseReport {
     std::vector<std::array<QStringList, 5>> Rows;
     qsizetype PngSize = 0;
 
+    // The expense report's own template, as the program loads it.
     ExpenseReport()
     {
+        rpLoadTemplateFile(*Report, QStringLiteral(":/templates/expenses.xml"));
         Report->SetEngine(&Engine);
         Report->EngineOptions()->SetEnableThreadSafe(true);
-        Page = Report->Create<TrpReportPage>();
-        Page->SetName(QStringLiteral("Page1"));
-        Page->SetLeftMargin(10);
-        Page->SetRightMargin(10);
-        Page->SetTopMargin(10);
-        Page->SetBottomMargin(10);
-        Title = AddBand<TrpReportTitle>(QStringLiteral("ReportTitle1"), 79.37013L);
-        AddMemo(Title, QStringLiteral("Memo2"), 0, 710.55164L, QStringLiteral("Pelmora expense report"));
-        Header = AddBand<TrpHeader>(QStringLiteral("Header1"), 41.57483L);
-        Data = AddBand<TrpMasterData>(QStringLiteral("MasterData1"), 22.67718L);
-        const long double lefts[] = { 0, 128.50402L, 453.5436L, 555.59091L, 634.96104L };
-        const long double widths[] = { 128.50402L, 325.03958L, 102.04731L, 79.37013L, 79.37013L };
-        for (int i = 0; i < 5; ++i) {
-            AddMemo(
-                Header, QStringLiteral("Memo%1").arg(3 + i), lefts[i], widths[i], QStringLiteral("Title"));
-            Cells[size_t(i)] = AddMemo(Data, QStringLiteral("Cell%1").arg(i), lefts[i], widths[i], QString());
-        }
-        Footer = AddBand<TrpPageFooter>(QStringLiteral("PageFooter1"), 94.48825L);
-        auto* picture = Footer->Create<TrpPictureView>();
-        picture->SetName(QStringLiteral("Picture1"));
-        picture->SetBounds(7.55906L, 7.55906L, 124.72449L, 86.92919L);
-        QImage image(256, 256, QImage::Format_ARGB32);
-        image.fill(qRgba(30, 90, 160, 200));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        picture->SetPicture(QStringLiteral("TPNGObject"), png);
-        PngSize = png.size();
-        AddMemo(Footer, QStringLiteral("Memo9"), 555.59091L, 75.5906L, QStringLiteral("Sum"));
-        Sum = AddMemo(Footer, QStringLiteral("Memo8"), 634.96104L, 79.37013L, QString());
-        PageNo = AddMemo(Footer, QStringLiteral("Memo1"), 634.96104L, 75.5906L, QString());
+        Page = Find<TrpReportPage>("Page1");
+        Title = Find<TrpBand>("ReportTitle1");
+        Header = Find<TrpBand>("Header1");
+        Data = Find<TrpBand>("MasterData1");
+        Footer = Find<TrpBand>("PageFooter1");
+        const char* fields[] = { "car", "partname", "jobdate", "mileage", "price" };
+        for (size_t i = 0; i < 5; ++i)
+            Cells[i] = Find<TrpMemoView>(QByteArray("rpDBDataset1") + fields[i]);
+        Sum = Find<TrpMemoView>("Memo8");
+        PageNo = Find<TrpMemoView>("Memo1");
+        PngSize = Find<TrpPictureView>("Picture1")->PictureBytes().size();
 
         for (int n = 1; n <= Pages * RowsPerPage; ++n) {
             const QDate date = QDate(2020, 1, 1).addDays(n % 3650);
@@ -93,21 +75,12 @@ struct ExpenseReport {
 
     TrpPreviewPages& Store() { return *static_cast<TrpPreviewPages*>(Report->PreviewPages()); }
 
-    template <class T> TrpBand* AddBand(const QString& Name, long double Height)
+    template <class T> T* Find(const QByteArray& Name) const
     {
-        T* band = Page->Create<T>();
-        band->SetName(Name);
-        band->SetBounds(0, 0, 718.1107L, Height);
-        return band;
-    }
-    TrpMemoView* AddMemo(
-        TrpBand* Band, const QString& Name, long double Left, long double Width, const QString& Text)
-    {
-        auto* memo = Band->Create<TrpMemoView>();
-        memo->SetName(Name);
-        memo->SetBounds(Left, 0, Width, 18.89765L);
-        memo->SetText(Text);
-        return memo;
+        auto* object = dynamic_cast<T*>(Report->FindByName(QString::fromLatin1(Name)));
+        if (!object)
+            throw std::runtime_error("the expense template lacks " + Name.toStdString());
+        return object;
     }
 
     // What the band engine does to the store for the whole report.

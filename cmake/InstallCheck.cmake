@@ -1,5 +1,6 @@
 # Installs the build into a scratch prefix and checks that the installed
-# program is complete: both programs, the menu entry and every icon size.
+# program is complete: both programs, the report templates, the menu entry and every
+# icon size.
 # Run by CTest (InstallLayout) with -DBUILD_DIR=... -DPREFIX=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -11,6 +12,8 @@ set(expected
   bin/pelmora
   bin/pelmora-tool
   share/applications/pelmora.desktop
+  share/pelmora/templates/expenses.xml
+  share/pelmora/templates/cars.xml
   share/icons/hicolor/48x48/apps/pelmora.png
   share/icons/hicolor/128x128/apps/pelmora.png
   share/icons/hicolor/256x256/apps/pelmora.png

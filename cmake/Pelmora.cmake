@@ -56,3 +56,16 @@ function(pelmora_add_fuzz_target name)
     set_property(GLOBAL APPEND PROPERTY PELMORA_FUZZ_TARGETS ${name})
   endif()
 endfunction()
+
+# The built-in report templates, compiled into Target as ":/templates/NAME.xml".
+# The program links them through pelmora_app; test programs below it that
+# need the same stored form (the store's fixture) add them too.
+set(PELMORA_REPORT_TEMPLATES
+  ${PROJECT_SOURCE_DIR}/resources/templates/expenses.xml
+  ${PROJECT_SOURCE_DIR}/resources/templates/cars.xml)
+function(pelmora_add_report_templates target)
+  qt_add_resources(${target} "report_templates"
+    PREFIX "/"
+    BASE ${PROJECT_SOURCE_DIR}/resources
+    FILES ${PELMORA_REPORT_TEMPLATES})
+endfunction()

@@ -5,7 +5,8 @@
 //   ordinal kinds  decimal; enumerations by identifier (False/True for
 //                  Boolean); sets as the decimal bit mask; skipped when
 //                  equal to the declared default (or the ancestor's value)
-//   floats         "." as separator, 15 significant digits; always written
+//   floats         "." as separator, the shortest text that reads back as
+//                  the same Extended, bit for bit; always written
 //                  without an ancestor, else when they differ by 1e-6 or more
 //   texts          escaped; skipped when empty (or equal to the ancestor's)
 //   string lists   Name.Text, lines joined by CR LF
@@ -79,14 +80,17 @@ void TrpXMLSerializer::AddError(const QString& Text)
 
 QString TrpXMLSerializer::FloatToText(long double Value)
 {
-    const double d = double(Value);
-    if (d == 0)
+    if (Value == 0)
         return QStringLiteral("0"); // also for -0
     // Whole numbers are the common case (0, 96, 1123): no float formatting.
-    if (std::fabs(d) < 1e15 && d == std::floor(d))
-        return QString::number(int64_t(d));
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+    if (std::fabs(Value) < 1e15L && Value == std::floor(Value))
+        return QString::number(int64_t(Value));
+    // The shortest text that reads back as this very number, in the full
+    // precision of Extended: a template written and read again (the
+    // snapshot of every run) must hold the same bits, or sums of positions
+    // round differently and a page holds one row more.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::general);
     return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
@@ -105,9 +109,11 @@ bool TrpXMLSerializer::TextToFloat(const QString& Text, long double& Value)
         buf[n++] = u == ',' ? '.' : char(u);
     }
     const char* begin = buf + (n > 0 && buf[0] == '+' ? 1 : 0);
-    double d = 0;
+    // Read as Extended, not through double: "22.67718" is the Extended
+    // nearest to it, the same number as the literal 22.67718L.
+    long double d = 0;
     const auto r = std::from_chars(begin, buf + n, d, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != buf + n || n == 0 || !std::isfinite(d))
+    if (r.ec != std::errc() || r.ptr != buf + n || n == 0 || !std::isfinite(double(d)))
         return false;
     Value = d;
     return true;

@@ -1,5 +1,6 @@
 // The prepare command of pelmora-tool. It opens the expense table with the
-// main window's filter and order, builds the expense report over it, runs
+// main window's filter and order, loads a report template over it (the
+// expense report unless --report NAME or --template FILE says otherwise), runs
 // the band engine into the prepared-pages store and writes every prepared
 // page as the store rebuilds it, one item per line, fields separated by a
 // tab:
@@ -30,12 +31,13 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 const char* const PrepareUsage
-    = "usage: pelmora-tool prepare DATABASE [--car NAME | --from DATE --to DATE] "
-      "[--sort COLUMN [--desc]] [--save FILE.rpd] [--pdf FILE]\n"
+    = "usage: pelmora-tool prepare DATABASE [--car NAME | --from DATE --to DATE] [--sort COLUMN [--desc]]\n"
+      "                            [--template FILE | --report NAME] [--save FILE.rpd] [--pdf FILE]\n"
       "       [--print PRINTER [--pages RANGE] [--copies N] [--collate | --no-collate]\n"
       "        [--duplex none|long|short]]\n";
 
@@ -108,46 +110,75 @@ QString DumpEscaped(const QString& Text)
     return r;
 }
 
+namespace {
+
+// What prepare was asked for: the template, the outputs, and the rows.
+struct TPrepareOptions {
+    QString Template; // a file, or a built-in report's resource
+    QString Save, Pdf;
+    std::optional<TPrintRequest> Print;
+    TViewOptions View;
+};
+
+TPrepareOptions ParsePrepareOptions(QStringList Args)
+{
+    // This command's own options come out first; the rest choose the rows.
+    TPrepareOptions options;
+    options.Pdf = TakePdfOption(Args);
+    options.Print = TakePrintOptions(Args);
+    options.Save = TakeValueOption(Args, QStringLiteral("--save")).value_or(QString());
+    const std::optional<QString> file = TakeValueOption(Args, QStringLiteral("--template"));
+    const std::optional<QString> name = TakeValueOption(Args, QStringLiteral("--report"));
+    if (file && name)
+        throw EUsage { QStringLiteral("--template and --report cannot be combined") };
+    options.Template = file ? *file : BuiltInReportOption(name).File();
+    options.View = ParseViewOptions(Args, false);
+    return options;
+}
+
+} // namespace
+
+const TBuiltInReport& BuiltInReportOption(const std::optional<QString>& Name)
+{
+    if (!Name)
+        return BuiltInReports().front();
+    if (const TBuiltInReport* report = FindBuiltInReport(*Name))
+        return *report;
+    QStringList names;
+    for (const TBuiltInReport& r : BuiltInReports())
+        names << r.Name;
+    throw EUsage { QStringLiteral("unknown report '%1' (%2)").arg(*Name, names.join(QStringLiteral(", "))) };
+}
+
 int RunPrepareCommand(const QStringList& arguments)
 {
     try {
-        // --save, --pdf and --print with theirs are this command's own; the
-        // rest choose the rows.
-        QStringList viewArgs = arguments;
-        const QString pdf = TakePdfOption(viewArgs);
-        const std::optional<TPrintRequest> print = TakePrintOptions(viewArgs);
-        QString saveFile;
-        if (const qsizetype at = viewArgs.indexOf(QStringLiteral("--save")); at >= 0) {
-            if (at + 1 >= viewArgs.size())
-                throw EUsage { QStringLiteral("--save needs a value") };
-            saveFile = viewArgs[at + 1];
-            viewArgs.remove(at, 2);
-            if (viewArgs.contains(QStringLiteral("--save")))
-                throw EUsage { QStringLiteral("--save given twice") };
-        }
-        const TViewOptions options = ParseViewOptions(viewArgs, false);
+        const TPrepareOptions options = ParsePrepareOptions(arguments);
         const std::unique_ptr<QGuiApplication> app
-            = pdf.isEmpty() && !print ? nullptr : MakeDrawingApplication();
+            = options.Pdf.isEmpty() && !options.Print ? nullptr : MakeDrawingApplication();
         TDbTable table;
-        OpenView(table, options);
+        OpenView(table, options.View);
 
         rpRegisterPreviewPages();
         TrpDBDataset dataSet;
         dataSet.SetDataSet(&table);
         TrpReport report;
-        BuildExpenseReport(report, dataSet);
+        LoadReport(report, dataSet, options.Template);
+        // A report with an order of its own prints the rows in view in it,
+        // whatever --sort says.
+        ApplyRowOrder(table, report, options.Template);
         // No windows here: no progress, no message pumping; errors are thrown.
         report.EngineOptions()->SetEnableThreadSafe(true);
         report.EngineOptions()->SetSilentMode(simReThrow);
         if (!report.PrepareReport(true) || !report.PreviewPages())
             throw EPelmoraError(QStringLiteral("the report could not be prepared"));
-        if (!saveFile.isEmpty() || !pdf.isEmpty() || print) {
-            if (!saveFile.isEmpty())
-                report.PreviewPages()->SaveToFile(saveFile);
-            if (!pdf.isEmpty())
-                WritePreparedPDF(report, pdf);
-            if (print) {
-                Write(stdout, PrintPrepared(report, *print) + QLatin1Char('\n'));
+        if (!options.Save.isEmpty() || !options.Pdf.isEmpty() || options.Print) {
+            if (!options.Save.isEmpty())
+                report.PreviewPages()->SaveToFile(options.Save);
+            if (!options.Pdf.isEmpty())
+                WritePreparedPDF(report, options.Pdf);
+            if (options.Print) {
+                Write(stdout, PrintPrepared(report, *options.Print) + QLatin1Char('\n'));
                 std::fflush(stdout);
             }
             return 0;

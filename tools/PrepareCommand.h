@@ -3,6 +3,13 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
+
+struct TBuiltInReport;
+
+// The built-in report --report NAME names (the expense report when none is
+// given). Throws EUsage for an unknown name.
+const TBuiltInReport& BuiltInReportOption(const std::optional<QString>& Name);
 
 // args: what follows "prepare" on the command line. Writes the dump to
 // standard output (or, with --save FILE, the prepared report to that file),

@@ -20,21 +20,6 @@
 
 namespace {
 
-// Takes "Name VALUE" out of Args; nothing when Name is not there.
-std::optional<QString> TakeValue(QStringList& Args, const QString& Name)
-{
-    const qsizetype at = Args.indexOf(Name);
-    if (at < 0)
-        return std::nullopt;
-    if (at + 1 >= Args.size() || Args[at + 1].isEmpty())
-        throw EUsage { QStringLiteral("%1 needs a value").arg(Name) };
-    const QString value = Args[at + 1];
-    Args.remove(at, 2);
-    if (Args.contains(Name))
-        throw EUsage { QStringLiteral("%1 given twice").arg(Name) };
-    return value;
-}
-
 bool TakeFlag(QStringList& Args, const QString& Name)
 {
     return Args.removeAll(Name) > 0;
@@ -83,10 +68,10 @@ void CheckPages(const QString& Pages, int Count)
 
 std::optional<TPrintRequest> TakePrintOptions(QStringList& Args)
 {
-    const std::optional<QString> printer = TakeValue(Args, QStringLiteral("--print"));
-    const std::optional<QString> pages = TakeValue(Args, QStringLiteral("--pages"));
-    const std::optional<QString> copies = TakeValue(Args, QStringLiteral("--copies"));
-    const std::optional<QString> duplex = TakeValue(Args, QStringLiteral("--duplex"));
+    const std::optional<QString> printer = TakeValueOption(Args, QStringLiteral("--print"));
+    const std::optional<QString> pages = TakeValueOption(Args, QStringLiteral("--pages"));
+    const std::optional<QString> copies = TakeValueOption(Args, QStringLiteral("--copies"));
+    const std::optional<QString> duplex = TakeValueOption(Args, QStringLiteral("--duplex"));
     const bool collate = TakeFlag(Args, QStringLiteral("--collate"));
     const bool noCollate = TakeFlag(Args, QStringLiteral("--no-collate"));
     if (!printer) {

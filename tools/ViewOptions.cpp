@@ -94,3 +94,17 @@ void OpenView(TDbTable& Table, const TViewOptions& Options)
         Table.SetSort(
             *Options.SortColumn + (Options.Descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
 }
+
+std::optional<QString> TakeValueOption(QStringList& Args, const QString& Name)
+{
+    const qsizetype at = Args.indexOf(Name);
+    if (at < 0)
+        return std::nullopt;
+    if (at + 1 >= Args.size() || Args[at + 1].isEmpty())
+        throw EUsage { QStringLiteral("%1 needs a value").arg(Name) };
+    const QString value = Args[at + 1];
+    Args.remove(at, 2);
+    if (Args.contains(Name))
+        throw EUsage { QStringLiteral("%1 given twice").arg(Name) };
+    return value;
+}

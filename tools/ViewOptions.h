@@ -26,6 +26,10 @@ struct EUsage {
     QString Message;
 };
 
+// Takes "--NAME VALUE" out of Args; nullopt when Name is not there. A
+// missing value or a second occurrence throws EUsage.
+std::optional<QString> TakeValueOption(QStringList& Args, const QString& Name);
+
 // Reads DATABASE [--car NAME | --from DATE --to DATE] [--sort COLUMN
 // [--desc]], and --total when AllowTotal. Throws EUsage.
 TViewOptions ParseViewOptions(const QStringList& args, bool AllowTotal);

@@ -10,6 +10,7 @@
 #include "PrepareCommand.h"
 #include "SavedReportCommands.h"
 #include "StatsCommand.h"
+#include "TemplateCommand.h"
 #include "Variant.h"
 #include "rpExpressionCache.h"
 #include "rpPreviewPages.h"
@@ -34,13 +35,16 @@ void PrintUsage(FILE* out)
                "                              the rows in view as CSV (dates in the locale's short\n"
                "                              date format), or with --total only their total price\n"
                "  prepare DATABASE [--car NAME | --from DATE --to DATE] [--sort COLUMN [--desc]]\n"
-               "          [--save FILE.rpd]   prepare the expense report over those rows and dump\n"
-               "                              its pages, bands and objects (or save it to FILE.rpd)\n"
+               "          [--template FILE | --report NAME]\n"
+               "          [--save FILE.rpd]   prepare a report over those rows (the expense report,\n"
+               "                              a built-in one by NAME or the template in FILE) and\n"
+               "                              dump its pages, bands and objects (or save it to FILE.rpd)\n"
                "          [--pdf FILE]        and/or write it as a PDF document to FILE\n"
                "          [--print PRINTER [--pages RANGE] [--copies N] [--collate | --no-collate]\n"
                "           [--duplex none|long|short]]\n"
                "                              and/or print it on the CUPS queue PRINTER and write\n"
                "                              the job's name (PRINTER-NUMBER)\n"
+               "  template [--report NAME]    write a built-in report's template (expenses, cars)\n"
                "  show FILE.rpd               dump a saved prepared report as prepare does\n"
                "  find FILE.rpd TEXT [--match-case]\n"
                "                              the drawn texts holding TEXT, one per line:\n"
@@ -171,6 +175,12 @@ int main(int argc, char** argv)
         for (int i = 2; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
         return RunPrepareCommand(args);
+    }
+    if (std::strcmp(argv[1], "template") == 0) {
+        QStringList args;
+        for (int i = 2; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return RunTemplateCommand(args);
     }
     if (std::strcmp(argv[1], "show") == 0 || std::strcmp(argv[1], "find") == 0) {
         QStringList args;

@@ -5,6 +5,9 @@
 // Run once by hand when the picture should change:
 //   cmake --build build --target make_footer_picture
 //   build/resources/tools/make_footer_picture resources/images/footer.png
+// The expense template (resources/templates/expenses.xml) keeps its own copy
+// in Picture1's PropData, the class name "TPNGObject" and the PNG bytes as
+// hexadecimal digits: a new picture goes there too.
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>

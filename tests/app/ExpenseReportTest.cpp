@@ -182,3 +182,34 @@ TEST_F(ExpenseReportTest, TemplateIsRestoredAndPreparesAgain)
     EXPECT_EQ(RowsOn(1), 4);
     EXPECT_EQ(Pages->MemoText(1, QStringLiteral("Memo8")), QString::number(37 + 38 + 39 + 40));
 }
+
+// Every preparation of the same template over the same rows gives the same
+// pages, bit for bit: the template a run restores from its snapshot is the
+// template it started with. 20,000 rows: 36 on the first page, 41 on each
+// later one, 488 pages, the first run and every one after it.
+TEST_F(ExpenseReportTest, PreparingAgainGivesTheSamePages)
+{
+    Open(20000);
+    auto exact = [this] {
+        QStringList lines;
+        for (const auto& page : Pages->Pages)
+            for (const auto& band : page.Bands) {
+                lines << QString::asprintf("%s %La %La", qPrintable(band.Name), band.Top, band.Height);
+                for (const auto& o : band.Objects)
+                    lines << o.Name + u' ' + o.Text;
+            }
+        return lines;
+    };
+    std::vector<QStringList> runs;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run + 1);
+        ASSERT_TRUE(Prepare());
+        ASSERT_EQ(Pages->Count(), 488);
+        EXPECT_EQ(RowsOn(0), 36);
+        EXPECT_EQ(RowsOn(1), 41);
+        EXPECT_EQ(RowsOn(487), 20000 - 36 - 41 * 486);
+        runs.push_back(exact());
+    }
+    EXPECT_TRUE(runs[1] == runs[0]);
+    EXPECT_TRUE(runs[2] == runs[0]);
+}

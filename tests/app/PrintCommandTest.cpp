@@ -12,7 +12,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -44,7 +47,9 @@ protected:
     // Presses the print button; returns the first status panel of the
     // preview window that opened ("" when none did), closing it with Esc.
     // While the window shows, Use gets to work with it.
-    QString Print(const std::function<void(TrpPreviewForm*)>& Use = {})
+    // Trigger starts printing (the button's click when none is given).
+    QString Print(
+        const std::function<void(TrpPreviewForm*)>& Use = {}, const std::function<void()>& Trigger = {})
     {
         QString status;
         // The report pumps events while it prepares, so the window may not be
@@ -63,9 +68,41 @@ protected:
                 }
         });
         watch.start();
-        Form->SpeedButton2->click();
+        if (Trigger)
+            Trigger();
+        else
+            Form->SpeedButton2->click();
         watch.stop();
         return status;
+    }
+    // Opens the print button's menu with a right click and clicks the
+    // entry with that text.
+    void ChooseFromMenu(const QString& Text)
+    {
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, Form->SpeedButton2->mapToGlobal(at));
+        QApplication::sendEvent(Form->SpeedButton2, &event);
+        QMenu* menu = Form->PopupMenu2;
+        ASSERT_TRUE(menu->isVisible());
+        for (QAction* action : menu->actions())
+            if (action->text() == Text) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        ADD_FAILURE() << "no menu entry " << Text.toStdString();
+    }
+    // The texts of the memo Name on every page of the other report, as drawn.
+    QStringList OtherReportTexts(const QString& Name)
+    {
+        QStringList texts;
+        TrpCustomPreviewPages* pages = Form->rpReport2->PreviewPages();
+        for (int i = 0; i < pages->Count(); ++i)
+            for (TrpComponent* c : pages->GetPage(i)->AllObjects())
+                if (auto* memo = dynamic_cast<TrpMemoView*>(c); memo && memo->Name() == Name) {
+                    memo->TotalPages = pages->Count(); // as drawing fills in [TotalPages#]
+                    texts << memo->GetComponentText().trimmed();
+                }
+        return texts;
     }
     // The car texts printed on page Index.
     QStringList CarsOnPage(int Index)
@@ -198,6 +235,62 @@ TEST_F(PrintCommandTest, NoTableOpenShowsTheErrorAndNoPreview)
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Caption, QStringLiteral("Pelmora"));
     EXPECT_EQ(Dialogs.Messages()[0].Icon, TMsgIcon::Error);
+}
+
+// A right click on the print button offers the other reports and template
+// files; they print the rows in view in their own order and leave the
+// grid's order and current row alone.
+TEST_F(PrintCommandTest, TheButtonsMenuPrintsTheOtherReportsAndTemplateFiles)
+{
+    StartWith({ { "Volga", "Тормоза", "10.04.2024", "60", "", "4000" },
+        { "Лада «Калина» № 2 & <к>", "Масло", "15.03.2024", "100", "", "1500" },
+        { "Лада «Калина» № 2 & <к>", "Свечи", "вчера", "95", "", "300" },
+        { "Volga", "Шины", "02.03.2024", "50", "", "8000" } });
+    Form->DBGrid1TitleClick(5); // by price
+    const QString sort = Form->ADOTable1->Sort();
+    const auto current = Form->ADOTable1->Bookmark();
+    Dialogs.Clear();
+
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time + 1);
+        EXPECT_EQ(Print({}, [&] { ChooseFromMenu(QStringLiteral("Расходы по автомобилям")); }),
+            QStringLiteral("Page 1 of 1"));
+        EXPECT_EQ(
+            OtherReportTexts(QStringLiteral("Memo7")), QStringList({ "Volga", "Лада «Калина» № 2 & <к>" }));
+        EXPECT_EQ(OtherReportTexts(QStringLiteral("Memo8")),
+            QStringList({ "март 2024", "апрель 2024", "март 2024", "без даты" }));
+        EXPECT_EQ(OtherReportTexts(QStringLiteral("Memo14")), QStringList({ "13800" }));
+        EXPECT_EQ(OtherReportTexts(QStringLiteral("Memo15")), QStringList({ "Страница 1 из 1" }));
+        EXPECT_EQ(Form->ADOTable1->Sort(), sort);
+        EXPECT_EQ(Form->ADOTable1->Bookmark(), current);
+    }
+    EXPECT_TRUE(Dialogs.Messages().empty()) << Dialogs.MessageTexts().join('|').toStdString();
+
+    // A copy of the template the user edited: a heading of its own.
+    QFile builtIn(QStringLiteral(":/templates/cars.xml"));
+    ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+    QByteArray edited = builtIn.readAll();
+    edited.replace("Text=\"Расходы по автомобилям\"", "Text=\"ООО &#34;Ромашка&#34; &amp; Co\"");
+    WriteBytes(File(QStringLiteral("мой отчет.xml")), edited);
+    Dialogs.QueueFile(File(QStringLiteral("мой отчет.xml")));
+    EXPECT_EQ(
+        Print({}, [&] { ChooseFromMenu(QStringLiteral("Открыть шаблон…")); }), QStringLiteral("Page 1 of 1"));
+    EXPECT_EQ(OtherReportTexts(QStringLiteral("Memo1")), QStringList({ "ООО \"Ромашка\" & Co" }));
+    ASSERT_EQ(Dialogs.FileDialogs().size(), 1u);
+    EXPECT_EQ(Dialogs.FileDialogs()[0].FilterPattern, QStringLiteral("*.xml"));
+
+    // A file that is no template: the error box names it, no preview opens.
+    WriteBytes(File(QStringLiteral("list.xml")), "<?xml version=\"1.0\"?><cars/>");
+    Dialogs.QueueFile(File(QStringLiteral("list.xml")));
+    EXPECT_EQ(Print({}, [&] { ChooseFromMenu(QStringLiteral("Открыть шаблон…")); }), QString());
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_TRUE(Dialogs.Messages()[0].Text.contains(QStringLiteral("list.xml")));
+    EXPECT_TRUE(Dialogs.Messages()[0].Text.contains(QStringLiteral("<cars>")));
+    // Cancelling the file dialog prints nothing.
+    Dialogs.QueueFile(std::nullopt);
+    EXPECT_EQ(Print({}, [&] { ChooseFromMenu(QStringLiteral("Открыть шаблон…")); }), QString());
+    EXPECT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_TRUE(Dialogs.AllAnswersUsed());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "fuzz_rpd.h"
 #include "fuzz_script.h"
 #include "fuzz_serializer.h"
+#include "fuzz_template.h"
 #include "fuzz_xml.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ const TFuzzTarget Targets[] = {
     { "fuzz_ini", FuzzIni },
     { "fuzz_carlist", FuzzCarList },
     { "fuzz_rpd", FuzzRpd },
+    { "fuzz_template", FuzzTemplate },
 };
 
 void PrintTo(const TFuzzTarget& target, std::ostream* out)

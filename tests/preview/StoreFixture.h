@@ -1,5 +1,5 @@
-// The expense report's template and a store filled by hand the way the band
-// engine fills it: title on the first page, the column header, rows of five
+// The expense report's template (the program's stored form) and a store
+// filled by hand the way the band engine fills it: title on the first page, the column header, rows of five
 // memos, and the page footer with its picture, total and page number.
 #pragma once
 
@@ -7,12 +7,14 @@
 #include "rpClass.h"
 #include "rpEngine.h"
 #include "rpPreviewPages.h"
+#include "rpTemplateFile.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QString>
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 // An engine that only carries the run state the store reads.
@@ -64,72 +66,52 @@ struct ExpenseTemplate {
     TrpMemoView* PageNo = nullptr;
     QByteArray Png;
 
+    // The expense report's own template, as the program loads it.
     ExpenseTemplate()
     {
         rpRegisterPreviewPages();
         Report = std::make_unique<TrpReport>();
+        rpLoadTemplateFile(*Report, QStringLiteral(":/templates/expenses.xml"));
         OwnedEngine = std::make_unique<StoreEngine>(Report.get());
         Engine = OwnedEngine.get();
         Report->SetEngine(Engine);
         Report->EngineOptions()->SetEnableThreadSafe(true); // no progress window, no event pumping
 
-        Page = Report->Create<TrpReportPage>();
-        Page->SetName(QStringLiteral("Page1"));
-        Page->SetLeftMargin(10);
-        Page->SetRightMargin(10);
-        Page->SetTopMargin(10);
-        Page->SetBottomMargin(10);
-
-        Title = Band<TrpReportTitle>(QStringLiteral("ReportTitle1"), 18.89765L, 79.37013L);
-        TitleMemo = Memo(Title, QStringLiteral("Memo2"), 0, 3.77953L, 710.55164L, 18.89765L,
-            QStringLiteral("Pelmora expense report"));
-        Header = Band<TrpHeader>(QStringLiteral("Header1"), 158.74026L, 41.57483L);
-        const long double lefts[] = { 0, 128.50402L, 453.5436L, 555.59091L, 634.96104L };
-        const long double widths[] = { 128.50402L, 325.03958L, 102.04731L, 79.37013L, 79.37013L };
-        const char* titles[] = { "Car", "Part or work", "Date", "Mileage", "Price" };
-        for (int i = 0; i < 5; ++i)
-            Memo(Header, QStringLiteral("Memo%1").arg(3 + i), lefts[i], 0, widths[i], 18.89765L,
-                QString::fromLatin1(titles[i]));
-        Data = Band<TrpMasterData>(QStringLiteral("MasterData1"), 222.99227L, 22.67718L);
+        Page = Find<TrpReportPage>("Page1");
+        Title = Find<TrpReportTitle>("ReportTitle1");
+        TitleMemo = Find<TrpMemoView>("Memo2");
+        Header = Find<TrpHeader>("Header1");
+        Data = Find<TrpMasterData>("MasterData1");
         const char* fields[] = { "car", "partname", "jobdate", "mileage", "price" };
-        for (int i = 0; i < 5; ++i) {
-            Cells[size_t(i)] = Memo(Data, QStringLiteral("rpDBDataset1%1").arg(QLatin1String(fields[i])),
-                lefts[i], 0, widths[i], 18.89765L,
-                QStringLiteral("[rpDBDataset1.\"%1\"]").arg(QLatin1String(fields[i])));
-            Cells[size_t(i)]->SetDataField(QString::fromLatin1(fields[i]));
-        }
-        Footer = Band<TrpPageFooter>(QStringLiteral("PageFooter1"), 306.14193L, 94.48825L);
-        Picture = Footer->Create<TrpPictureView>();
-        Picture->SetName(QStringLiteral("Picture1"));
-        Picture->SetBounds(7.55906L, 7.55906L, 124.72449L, 86.92919L);
-        Png = PngBytes(64, qRgba(10, 120, 200, 255));
-        Picture->SetPicture(QStringLiteral("TPNGObject"), Png);
-        Memo(Footer, QStringLiteral("Memo9"), 555.59091L, 0, 75.5906L, 26.45671L, QStringLiteral("Sum"));
-        Sum = Memo(Footer, QStringLiteral("Memo8"), 634.96104L, 0, 79.37013L, 26.45671L,
-            QStringLiteral("[SUM(<rpDBDataset1.\"price\">,MasterData1)]"));
-        PageNo = Memo(Footer, QStringLiteral("Memo1"), 634.96104L, 68.03154L, 75.5906L, 18.89765L,
-            QStringLiteral("[Page#] "));
-        PageNo->SetHAlign(haRight);
+        for (size_t i = 0; i < 5; ++i)
+            Cells[i]
+                = Find<TrpMemoView>((QStringLiteral("rpDBDataset1") + QLatin1String(fields[i])).toLatin1());
+        Footer = Find<TrpPageFooter>("PageFooter1");
+        Picture = Find<TrpPictureView>("Picture1");
+        Sum = Find<TrpMemoView>("Memo8");
+        PageNo = Find<TrpMemoView>("Memo1");
+        Png = Picture->PictureBytes();
+    }
+
+    // An object of the template by name; a missing one fails the test's
+    // set-up at once rather than crashing later.
+    template <class T> T* Find(const QByteArray& Name) const
+    {
+        auto* object = dynamic_cast<T*>(Report->FindByName(QString::fromLatin1(Name)));
+        if (!object)
+            throw std::runtime_error("the expense template lacks " + Name.toStdString());
+        return object;
     }
 
     TrpPreviewPages& Store() const { return *static_cast<TrpPreviewPages*>(Report->PreviewPages()); }
 
+    // A band of the tests' own, added to the template's page.
     template <class T> T* Band(const QString& Name, long double Top, long double Height)
     {
         T* band = Page->Create<T>();
         band->SetName(Name);
         band->SetBounds(0, Top, 718.1107L, Height);
         return band;
-    }
-
-    TrpMemoView* Memo(TrpBand* Parent, const QString& Name, long double Left, long double Top,
-        long double Width, long double Height, const QString& Text)
-    {
-        auto* memo = Parent->Create<TrpMemoView>();
-        memo->SetName(Name);
-        memo->SetBounds(Left, Top, Width, Height);
-        memo->SetText(Text);
-        return memo;
     }
 
     // The texts of row N, as the engine would print them.
@@ -182,7 +164,7 @@ struct ExpenseTemplate {
         }
         const long double footerTop = Page->PrintableHeight() - Footer->Height();
         Place(Footer, footerTop,
-            { QStringLiteral("Sum"), QString::number(sum), QString::number(PageIndex + 1) }, record);
+            { QStringLiteral("Сумма"), QString::number(sum), QString::number(PageIndex + 1) }, record);
         return record;
     }
 

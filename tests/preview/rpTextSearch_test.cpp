@@ -72,7 +72,7 @@ TEST(TextSearch, FindsDrawnTextInDrawingOrderAndDoesNotWrap)
     // From the third page, text only on the first is not found.
     EXPECT_TRUE(AllHits(t.Store(), QStringLiteral("Деталь № 3"), false, 2).empty());
     // Template texts are found on every page; an empty text nowhere.
-    EXPECT_EQ(AllHits(t.Store(), QStringLiteral("Mileage"), true).size(), 3u);
+    EXPECT_EQ(AllHits(t.Store(), QStringLiteral("Пробег"), true).size(), 3u);
     EXPECT_TRUE(AllHits(t.Store(), QString(), false).empty());
     // A match lies within one output: no phrase across two memos.
     EXPECT_TRUE(AllHits(t.Store(), QStringLiteral("ГрантаДеталь"), false).empty());

@@ -517,3 +517,29 @@ TEST(Serializer, ReadsTheTemplateFixture)
     EXPECT_EQ(
         report->ScriptText(), (QStringList { QStringLiteral("begin"), QString(), QStringLiteral("end.") }));
 }
+
+// A stored template is read back into the very numbers it was written from:
+// a position a bit off makes sums of positions round the other way, and a
+// page holds one row more on the second run than on the first.
+TEST(Serializer, FloatsReadBackBitForBit)
+{
+    long double sum = 0;
+    for (int i = 0; i < 41; ++i)
+        sum += 22.67718L;
+    const long double cases[] = { 22.67718L, sum, 1.0L / 3, -718.1107L, 3.77953L * 277 - 94.48825L, 1e-30L,
+        1.5e300L, 0.1L, 123456789012345678.0L };
+    for (const long double v : cases) {
+        const QString text = TrpXMLSerializer::FloatToText(v);
+        long double back = 0;
+        ASSERT_TRUE(TrpXMLSerializer::TextToFloat(text, back)) << text.toStdString();
+        EXPECT_EQ(back, v) << text.toStdString();
+    }
+    // A decimal written by hand is the Extended nearest to it, as in code.
+    long double typed = 0;
+    ASSERT_TRUE(TrpXMLSerializer::TextToFloat(QStringLiteral("22,67718"), typed));
+    EXPECT_EQ(typed, 22.67718L);
+    EXPECT_EQ(TrpXMLSerializer::FloatToText(22.67718L), QStringLiteral("22.67718"))
+        << "short where it can be";
+    long double huge = 0;
+    EXPECT_FALSE(TrpXMLSerializer::TextToFloat(QStringLiteral("1e400"), huge)) << "beyond what drawing takes";
+}

@@ -9,6 +9,7 @@
 #include "user_texts.h"
 
 #include <QDate>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -35,4 +36,25 @@ inline QString MakeToolLog(const QTemporaryDir& Dir, int Count, const std::funct
     }
     connection.Execute(QStringLiteral("COMMIT"));
     return path;
+}
+
+// pelmora-tool run as a program with a Russian locale (dates dd.MM.yyyy):
+// its exit status, standard output as bytes and standard error as text.
+struct TToolRun {
+    int Status;
+    QByteArray Out;
+    QString Err;
+    QString Text() const { return QString::fromUtf8(Out); }
+};
+
+inline TToolRun RunTool(const QStringList& Args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(PELMORA_TOOL_BINARY), Args);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return { process.exitCode(), process.readAllStandardOutput(),
+        QString::fromUtf8(process.readAllStandardError()) };
 }
