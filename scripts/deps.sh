@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libsqlite3-dev libxlsxwriter-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth openbox unzip
+  xvfb xauth openbox xdotool x11-utils unzip
   poppler-utils
 )
 if [ "${1:-}" = "--asan" ]; then
