@@ -39,16 +39,20 @@ protected:
                 return id;
         return {};
     }
-    // The window that appears over Before; empty when none comes.
+    // The named window that appears over Before and stays; empty when none
+    // comes (Qt may map and drop a helper window on the way).
     QString NewWindow(const QStringList& Before) const
     {
         QString found;
         TVirtualDisplay::WaitFor([&] {
-            const QStringList now = Stacking();
-            for (const QString& id : now)
+            found.clear();
+            for (const QString& id : Stacking())
                 if (!Before.contains(id))
                     found = id;
-            return !found.isEmpty();
+            if (found.isEmpty() || Name(found).isEmpty())
+                return false;
+            QThread::msleep(200);
+            return Stacking().contains(found);
         });
         return found;
     }
@@ -83,14 +87,15 @@ TEST_F(PreviewStackingTest, DialogsAndThePreviewStayAboveTheMainWindow)
     probe.start(QStringLiteral(PREVIEW_PROBE_BINARY), {});
     ASSERT_TRUE(probe.waitForStarted(10000));
     QMap<QString, QPoint> buttons;
-    QByteArray line;
-    while (probe.waitForReadyRead(30000) || probe.canReadLine()) {
-        line = probe.readLine().trimmed();
-        if (line.isEmpty() && !buttons.isEmpty())
-            break;
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 3)
-            buttons[QString::fromLatin1(parts[0])] = QPoint(parts[1].toInt(), parts[2].toInt());
+    bool listed = false;
+    while (!listed && (probe.canReadLine() || probe.waitForReadyRead(30000))) {
+        while (!listed && probe.canReadLine()) {
+            const QByteArray line = probe.readLine().trimmed();
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 3)
+                buttons[QString::fromLatin1(parts[0])] = QPoint(parts[1].toInt(), parts[2].toInt());
+            listed = line.isEmpty() && !buttons.isEmpty();
+        }
     }
     ASSERT_EQ(buttons.size(), 6) << probe.readAllStandardError().toStdString();
 
