@@ -556,7 +556,9 @@ TFileDialogRequest TrpPreviewForm::FileRequest(TFileDialogKind Kind, const QStri
 std::optional<QString> TrpPreviewForm::RunFileDialog(const TFileDialogRequest& Request)
 {
     std::optional<QString> name = FServices.Dialogs->FileDialog(Request, this);
-    if (name)
+    // A typed folder that does not exist fails the save; it is no place to
+    // start the next dialog in.
+    if (name && QFileInfo(QFileInfo(*name).absolutePath()).isDir())
         rpPreviewFileFolder() = QFileInfo(*name).absolutePath();
     return name;
 }

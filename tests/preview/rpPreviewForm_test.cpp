@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -323,9 +324,11 @@ TEST_F(FormFixture, FileDialogsStartInDocumentsThenWhereTheLastOneWasConfirmed)
     const QString documents = Dir.filePath(QStringLiteral("Документы/"));
     const QString reports = Dir.filePath(QStringLiteral("Отчёты «2024»"));
     Services.Process->SetDocumentsDir(documents);
+    ASSERT_TRUE(QDir().mkpath(reports));
     Open(3);
-    for (const std::optional<QString>& answer : { std::optional<QString>(), std::optional<QString>(),
-             std::optional<QString>(reports + "/март"), std::optional<QString>(), std::optional<QString>() })
+    using Answer = std::optional<QString>;
+    for (const Answer& answer : { Answer(), Answer(), Answer(reports + "/март"),
+             Answer(Dir.filePath(QStringLiteral("нет такой/март"))), Answer() })
         Services.Dialogs->QueueFile(answer);
     Form->SaveB->click(); // cancelled: remembers nothing
     Report.ReportOptions()->SetName(QStringLiteral("Расходы № 2/3 & <Нива>"));
@@ -345,7 +348,7 @@ TEST_F(FormFixture, FileDialogsStartInDocumentsThenWhereTheLastOneWasConfirmed)
         { "PDF: the report's name, the slash made harmless", documents,
             QStringLiteral("Расходы № 2_3 & <Нива>.pdf") },
         { "save after the PDF went elsewhere", reports, QStringLiteral("Расходы № 2_3 & <Нива>.rpd") },
-        { "open after it", reports, QString() },
+        { "open after a save into a folder that does not exist", reports, QString() },
     };
     const std::vector<TFileDialogRequest>& asked = Services.Dialogs->FileDialogs();
     ASSERT_EQ(asked.size(), std::size(expected));
