@@ -104,8 +104,12 @@ std::optional<QString> TQtDialogService::ShowFileDialog(const TFileDialogRequest
     const bool open = request.Kind == TFileDialogKind::Open;
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open && request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!request.FilterPattern.isEmpty())
-        dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(request.FilterDescription, request.FilterPattern));
+    if (!request.FilterPattern.isEmpty()) {
+        // A description that names its pattern already keeps it once.
+        const QString suffix = QStringLiteral(" (%1)").arg(request.FilterPattern);
+        const QString& description = request.FilterDescription;
+        dialog.setNameFilter(description.endsWith(suffix) ? description : description + suffix);
+    }
     QString ext = request.DefaultExt;
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
