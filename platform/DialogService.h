@@ -51,10 +51,11 @@ struct TFileDialogRequest {
 class TDialogService {
 public:
     virtual ~TDialogService() = default;
-    // Parent: the window the user works in. The box is modal to it and the
-    // window manager keeps it above that window without raising any other
-    // one. nullptr: the window in front (the modal one, else the program's
-    // main window).
+    // parent, for both: the window the user works in. The box is modal to it
+    // and the window manager keeps it above that window without raising any
+    // other one. nullptr: the window in front (the modal one, else the
+    // program's main window).
+
     // Shows a modal message box and returns the button chosen.
     TMsgResult MessageBox(const TMessageRequest& request, QWidget* parent = nullptr)
     {

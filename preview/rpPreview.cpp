@@ -41,7 +41,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-
 #include <QWheelEvent>
 
 #include <algorithm>
