@@ -86,7 +86,7 @@ TStatisticsForm::TStatisticsForm(TServices& services, QWidget* parent)
             try {
                 (this->*handler)();
             } catch (const std::exception& error) {
-                ShowErrorBox(*FServices.Dialogs, error);
+                ShowErrorBox(*FServices.Dialogs, error, this);
             }
         };
     };
@@ -355,7 +355,7 @@ void TStatisticsForm::Button1Click()
     request.DefaultExt = QStringLiteral("png");
     request.InitialFile = QStringLiteral("Статистика.png");
     request.OverwritePrompt = true;
-    const std::optional<QString> fileName = FServices.Dialogs->FileDialog(request);
+    const std::optional<QString> fileName = FServices.Dialogs->FileDialog(request, this);
     if (!fileName)
         return;
     const QString suffix = QFileInfo(*fileName).suffix().toLower();

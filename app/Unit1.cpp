@@ -102,7 +102,7 @@ void TForm1::SetHeight(int value)
 void TForm1::ReportError(const std::exception& error)
 {
     SyncGrid(); // show what the table holds after the failed step
-    ShowErrorBox(*FServices.Dialogs, error);
+    ShowErrorBox(*FServices.Dialogs, error, this);
 }
 
 void TForm1::ReopenTable()

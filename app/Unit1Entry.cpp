@@ -23,7 +23,7 @@ bool TForm1::EntryComplete()
 {
     for (QLineEdit* edit : { LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4 }) {
         if (edit->text().isEmpty()) {
-            ShowInformation(*FServices.Dialogs, QStringLiteral("Заполните все поля"));
+            ShowInformation(*FServices.Dialogs, QStringLiteral("Заполните все поля"), this);
             return false;
         }
     }
@@ -86,7 +86,7 @@ void TForm1::Button2Click()
 
 void TForm1::N1Click()
 {
-    if (AskConfirmation(*FServices.Dialogs, QStringLiteral("Вы уверены?")))
+    if (AskConfirmation(*FServices.Dialogs, QStringLiteral("Вы уверены?"), this))
         ADOTable1->Delete();
     CalcTotal();
 }

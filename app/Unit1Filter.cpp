@@ -41,7 +41,7 @@ void TForm1::SpeedButton5Click()
     const QDate start = DateTimePicker2->date();
     const QDate end = DateTimePicker3->date();
     if (end < start) {
-        ShowInformation(*FServices.Dialogs, QStringLiteral("Диапазон дат указан некорректно!"));
+        ShowInformation(*FServices.Dialogs, QStringLiteral("Диапазон дат указан некорректно!"), this);
         return;
     }
     TDbTable& table = *ADOTable1;

@@ -100,7 +100,7 @@ void TForm2::BitBtn1Click()
         }
     }
     if (names.size() < lines.size())
-        ShowInformation(*FServices.Dialogs, QStringLiteral("Повторяющиеся строки удалены!"));
+        ShowInformation(*FServices.Dialogs, QStringLiteral("Повторяющиеся строки удалены!"), this);
     names.removeIf([](const QString& name) { return name.isEmpty(); });
     SetLines(names, FEncoding, FDamaged);
 
@@ -123,5 +123,5 @@ void TForm2::BitBtn1Click()
 
 void TForm2::ReportError(const std::exception& error)
 {
-    ShowErrorBox(*FServices.Dialogs, error);
+    ShowErrorBox(*FServices.Dialogs, error, this);
 }

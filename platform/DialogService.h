@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 enum class TMsgIcon { None, Information, Question, Warning, Error };
 
 enum class TMsgButton { OK, Yes, No, Cancel, Close };
@@ -37,6 +39,7 @@ struct TFileDialogRequest {
     QString FilterPattern; // e.g. "*.mdb"
     QString DefaultExt; // with or without the dot; empty: none
     QString InitialFile; // preselected name, may be empty
+    QString InitialDir; // folder the dialog opens in; empty: the platform's choice
     bool HideReadOnly = false;
     bool FileMustExist = false;
     bool Resizable = true;
@@ -48,11 +51,26 @@ struct TFileDialogRequest {
 class TDialogService {
 public:
     virtual ~TDialogService() = default;
+    // parent, for both: the window the user works in. The box is modal to it
+    // and the window manager keeps it above that window without raising any
+    // other one. nullptr: the window in front (the modal one, else the
+    // program's main window).
+
     // Shows a modal message box and returns the button chosen.
-    virtual TMsgResult MessageBox(const TMessageRequest& request) = 0;
+    TMsgResult MessageBox(const TMessageRequest& request, QWidget* parent = nullptr)
+    {
+        return ShowMessageBox(request, parent);
+    }
     // Shows a modal file dialog; the chosen full name, or nullopt on cancel.
     // A name typed without an extension comes back with DefaultExt appended.
-    virtual std::optional<QString> FileDialog(const TFileDialogRequest& request) = 0;
+    std::optional<QString> FileDialog(const TFileDialogRequest& request, QWidget* parent = nullptr)
+    {
+        return ShowFileDialog(request, parent);
+    }
+
+protected:
+    virtual TMsgResult ShowMessageBox(const TMessageRequest& request, QWidget* parent) = 0;
+    virtual std::optional<QString> ShowFileDialog(const TFileDialogRequest& request, QWidget* parent) = 0;
 };
 
 // Appends the default extension to a file name that has none (the dialogs'

@@ -18,15 +18,15 @@ TMessageRequest ErrorBoxRequest(const QString& message)
         TMsgButton::OK };
 }
 
-void ShowErrorBox(TDialogService& dialogs, const QString& message)
+void ShowErrorBox(TDialogService& dialogs, const QString& message, QWidget* parent)
 {
-    dialogs.MessageBox(ErrorBoxRequest(message));
+    dialogs.MessageBox(ErrorBoxRequest(message), parent);
 }
 
-void ShowErrorBox(TDialogService& dialogs, const std::exception& error)
+void ShowErrorBox(TDialogService& dialogs, const std::exception& error, QWidget* parent)
 {
     if (const auto* own = dynamic_cast<const EPelmoraError*>(&error))
-        ShowErrorBox(dialogs, own->InnermostMessage());
+        ShowErrorBox(dialogs, own->InnermostMessage(), parent);
     else
-        ShowErrorBox(dialogs, QString::fromUtf8(error.what()));
+        ShowErrorBox(dialogs, QString::fromUtf8(error.what()), parent);
 }

@@ -11,6 +11,7 @@ class EPelmoraError;
 QString ErrorBoxText(const QString& message);
 TMessageRequest ErrorBoxRequest(const QString& message);
 
-void ShowErrorBox(TDialogService& dialogs, const QString& message);
+// parent: the window the box belongs to (see TDialogService).
+void ShowErrorBox(TDialogService& dialogs, const QString& message, QWidget* parent = nullptr);
 // For an EPelmoraError the innermost message, for any other std::exception its what().
-void ShowErrorBox(TDialogService& dialogs, const std::exception& error);
+void ShowErrorBox(TDialogService& dialogs, const std::exception& error, QWidget* parent = nullptr);

@@ -16,13 +16,15 @@ void TFakeDialogService::Clear()
 {
     FMessages.clear();
     FFileDialogs.clear();
+    FParents.clear();
     FAnswers.clear();
     FFiles.clear();
 }
 
-TMsgResult TFakeDialogService::MessageBox(const TMessageRequest& request)
+TMsgResult TFakeDialogService::ShowMessageBox(const TMessageRequest& request, QWidget* parent)
 {
     FMessages.push_back(request);
+    FParents.push_back(parent);
     // A box with one button can only answer that button; it leaves the
     // queue to the questions.
     if (request.Buttons.size() == 1)
@@ -34,9 +36,10 @@ TMsgResult TFakeDialogService::MessageBox(const TMessageRequest& request)
     return answer;
 }
 
-std::optional<QString> TFakeDialogService::FileDialog(const TFileDialogRequest& request)
+std::optional<QString> TFakeDialogService::ShowFileDialog(const TFileDialogRequest& request, QWidget* parent)
 {
     FFileDialogs.push_back(request);
+    FParents.push_back(parent);
     if (FFiles.empty())
         throw EUnexpectedDialog { QStringLiteral("unanswered file dialog") };
     std::optional<QString> answer = FFiles.front();

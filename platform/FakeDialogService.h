@@ -20,15 +20,20 @@ public:
 
     const std::vector<TMessageRequest>& Messages() const { return FMessages; }
     const std::vector<TFileDialogRequest>& FileDialogs() const { return FFileDialogs; }
+    // The parent window given with each box and file dialog, in the order
+    // they were shown (nullptr where none was given).
+    const std::vector<QWidget*>& Parents() const { return FParents; }
     // Texts of the message boxes shown so far, in order.
     QStringList MessageTexts() const;
     bool AllAnswersUsed() const { return FAnswers.empty() && FFiles.empty(); }
     void Clear();
 
-    TMsgResult MessageBox(const TMessageRequest& request) override;
-    std::optional<QString> FileDialog(const TFileDialogRequest& request) override;
+protected:
+    TMsgResult ShowMessageBox(const TMessageRequest& request, QWidget* parent) override;
+    std::optional<QString> ShowFileDialog(const TFileDialogRequest& request, QWidget* parent) override;
 
 private:
+    std::vector<QWidget*> FParents;
     std::vector<TMessageRequest> FMessages;
     std::vector<TFileDialogRequest> FFileDialogs;
     std::deque<TMsgResult> FAnswers;

@@ -8,9 +8,9 @@ TMessageRequest InformationRequest(const QString& text)
     return { ApplicationTitle, text, TMsgIcon::None, { TMsgButton::OK }, TMsgButton::OK, TMsgButton::OK };
 }
 
-void ShowInformation(TDialogService& dialogs, const QString& text)
+void ShowInformation(TDialogService& dialogs, const QString& text, QWidget* parent)
 {
-    dialogs.MessageBox(InformationRequest(text));
+    dialogs.MessageBox(InformationRequest(text), parent);
 }
 
 TMessageRequest ConfirmationRequest(const QString& text)
@@ -19,9 +19,9 @@ TMessageRequest ConfirmationRequest(const QString& text)
         TMsgButton::Yes, TMsgButton::No };
 }
 
-bool AskConfirmation(TDialogService& dialogs, const QString& text)
+bool AskConfirmation(TDialogService& dialogs, const QString& text, QWidget* parent)
 {
-    return dialogs.MessageBox(ConfirmationRequest(text)) == TMsgResult::Yes;
+    return dialogs.MessageBox(ConfirmationRequest(text), parent) == TMsgResult::Yes;
 }
 
 TMessageRequest FirstRunRequest(const QString& text)

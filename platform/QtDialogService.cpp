@@ -2,9 +2,12 @@
 // captions ("OK", "&Yes", "&No", "Cancel", "&Close") in the requested order;
 // a box closed through its title bar answers Closed, whatever its buttons;
 // file dialogs append the default extension to a name typed without one and
-// never prompt before overwriting unless asked.
+// never prompt before overwriting unless asked; every box and dialog has a
+// parent window, so the window manager stacks it over the window the user
+// works in instead of raising the whole program.
 #include "QtDialogService.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,9 +66,19 @@ QMessageBox::Icon QtIcon(TMsgIcon icon)
 
 } // namespace
 
-TMsgResult TQtDialogService::MessageBox(const TMessageRequest& request)
+QWidget* TQtDialogService::Owner(QWidget* parent) const
 {
-    QMessageBox box(QtIcon(request.Icon), request.Caption, request.Text, QMessageBox::NoButton, FParent);
+    if (parent)
+        return parent->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return FParent ? FParent : QApplication::activeWindow();
+}
+
+TMsgResult TQtDialogService::ShowMessageBox(const TMessageRequest& request, QWidget* parent)
+{
+    QMessageBox box(
+        QtIcon(request.Icon), request.Caption, request.Text, QMessageBox::NoButton, Owner(parent));
     std::map<QAbstractButton*, TMsgButton> kinds;
     for (TMsgButton b : request.Buttons) {
         QPushButton* button = box.addButton(ButtonText(b), ButtonRole(b));
@@ -85,14 +98,18 @@ TMsgResult TQtDialogService::MessageBox(const TMessageRequest& request)
     return it == kinds.end() ? TMsgResult::Closed : ResultOf(it->second);
 }
 
-std::optional<QString> TQtDialogService::FileDialog(const TFileDialogRequest& request)
+std::optional<QString> TQtDialogService::ShowFileDialog(const TFileDialogRequest& request, QWidget* parent)
 {
-    QFileDialog dialog(FParent, request.Title);
+    QFileDialog dialog(Owner(parent), request.Title);
     const bool open = request.Kind == TFileDialogKind::Open;
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open && request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!request.FilterPattern.isEmpty())
-        dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(request.FilterDescription, request.FilterPattern));
+    if (!request.FilterPattern.isEmpty()) {
+        // A description that names its pattern already keeps it once.
+        const QString suffix = QStringLiteral(" (%1)").arg(request.FilterPattern);
+        const QString& description = request.FilterDescription;
+        dialog.setNameFilter(description.endsWith(suffix) ? description : description + suffix);
+    }
     QString ext = request.DefaultExt;
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
@@ -103,6 +120,8 @@ std::optional<QString> TQtDialogService::FileDialog(const TFileDialogRequest& re
     // HideReadOnly needs nothing: Qt's dialogs have no "open read-only" box.
     dialog.setOptions(options);
     dialog.setSizeGripEnabled(request.Resizable);
+    if (!request.InitialDir.isEmpty())
+        dialog.setDirectory(request.InitialDir);
     if (!request.InitialFile.isEmpty())
         dialog.selectFile(request.InitialFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -6,16 +6,20 @@ class QWidget;
 
 class TQtDialogService : public TDialogService {
 public:
-    // parent: the window that owns the modal boxes (may be nullptr).
+    // parent: the window that owns the boxes opened without a parent of
+    // their own while no other window is modal (may be nullptr).
     explicit TQtDialogService(QWidget* parent = nullptr)
         : FParent(parent)
     {
     }
     void SetParent(QWidget* parent) { FParent = parent; }
 
-    TMsgResult MessageBox(const TMessageRequest& request) override;
-    std::optional<QString> FileDialog(const TFileDialogRequest& request) override;
+protected:
+    TMsgResult ShowMessageBox(const TMessageRequest& request, QWidget* parent) override;
+    std::optional<QString> ShowFileDialog(const TFileDialogRequest& request, QWidget* parent) override;
 
 private:
+    QWidget* Owner(QWidget* parent) const;
+
     QWidget* FParent;
 };

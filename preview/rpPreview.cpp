@@ -41,8 +41,10 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int MessageWidth = 260;
@@ -370,22 +372,71 @@ void TrpPreview::SetZoomMode(TrpZoomMode Value)
     UpdatePages();
 }
 
+void TrpPreview::MouseWheel(const QWheelEvent& Event)
+{
+    const bool zoom = Event.modifiers() & Qt::ControlModifier;
+    const QPoint pixels = Event.pixelDelta();
+    if (!zoom && !pixels.isNull()) {
+        // A touchpad says how far the fingers moved: the pages follow them.
+        FWorkspace->SetHorzPosition(FWorkspace->HorzPosition() - pixels.x());
+        FWorkspace->SetVertPosition(FWorkspace->VertPosition() - pixels.y());
+        return;
+    }
+    const QPoint angle = Event.angleDelta();
+    if (zoom) {
+        MouseWheelScroll(angle.y() != 0 ? angle.y() : angle.x(), false, true);
+        return;
+    }
+    MouseWheelScroll(angle.x(), true, false);
+    MouseWheelScroll(angle.y(), false, false);
+}
+
 void TrpPreview::MouseWheelScroll(int Delta, bool Horz, bool Zoom)
 {
     if (Delta == 0)
         return;
+    // A notch (120) is one step; touchpads send many small parts of one.
+    const long double notches = Delta / 120.0L;
     if (Zoom) {
-        long double z = FZoom + (Delta > 0 ? 0.1L : -0.1L);
+        long double z = FZoom + 0.1L * notches;
         if (z < 0.3L)
             z = 0.3L;
         SetZoom(z);
         return;
     }
-    const int step = Delta > 0 ? -20 : 20;
+    // Whole pixels now, the fraction with the next event.
+    long double& rest = Horz ? FWheelRestX : FWheelRestY;
+    rest -= 20 * notches;
+    const int step = int(rest);
+    rest -= step;
     if (Horz)
         FWorkspace->SetHorzPosition(FWorkspace->HorzPosition() + step);
     else
         FWorkspace->SetVertPosition(FWorkspace->VertPosition() + step);
+}
+
+TrpPreview::TViewAnchor TrpPreview::ViewAnchor()
+{
+    TrpPageList& list = FWorkspace->PageList();
+    if (FPageNo < 1 || FPageNo > list.Count())
+        return {};
+    const QRect page = FWorkspace->PageRect(FPageNo - 1).translated(FWorkspace->Offset());
+    if (page.width() <= 0 || page.height() <= 0)
+        return {};
+    // Where the view's corner lies on the page, in parts of the page's size,
+    // measured from the place SetPageNo scrolls to (10 pixels above and left).
+    return { true, (FWorkspace->HorzPosition() - (page.left() - 10)) / double(page.width()),
+        (FWorkspace->VertPosition() - (page.top() - 10)) / double(page.height()) };
+}
+
+void TrpPreview::RestoreViewAnchor(const TViewAnchor& Anchor)
+{
+    TrpPageList& list = FWorkspace->PageList();
+    if (!Anchor.Valid || FPageNo < 1 || FPageNo > list.Count())
+        return;
+    const QRect page = FWorkspace->PageRect(FPageNo - 1).translated(FWorkspace->Offset());
+    FWorkspace->SetHorzPosition(page.left() - 10 + int(std::lround(Anchor.X * page.width())));
+    FWorkspace->SetVertPosition(page.top() - 10 + int(std::lround(Anchor.Y * page.height())));
 }
 
 void TrpPreview::UpdatePages()
@@ -396,6 +447,9 @@ void TrpPreview::UpdatePages()
     const long double oldZoom = FZoom;
     const int oldWidth = FLayoutWidth;
     const int oldCount = FWorkspace->PageList().Count();
+    // A new zoom or width moves every page; the current one keeps its place
+    // in the view, so the page box never names a page out of sight.
+    const TViewAnchor anchor = ViewAnchor();
     FAllowF3 = false;
     FSearch.Invalidate();
     if (FPageNo < 1)
@@ -438,11 +492,18 @@ void TrpPreview::UpdatePages()
     FWorkspace->CalcPageBounds(available);
     if (!FRunning)
         FThumbnail->CalcPageBounds(FThumbnail->AvailableWidth());
+    // The new ranges clamp the old positions, which must not make another
+    // page current on the way.
+    const bool disabled = FWorkspace->DisableUpdate();
+    FWorkspace->SetDisableUpdate(true);
     UpdateScrollRanges();
     // Whole page: the current page's top goes to the top of the view in the
     // new layout, so the page that fits is the one shown.
     if (FZoomMode == zmWholePage && FPageNo <= FWorkspace->PageList().Count())
         FWorkspace->SetVertPosition(FWorkspace->PageList().Items(FPageNo - 1).OffsetY - 10);
+    else
+        RestoreViewAnchor(anchor);
+    FWorkspace->SetDisableUpdate(disabled);
     if (!FRefreshing) {
         FWorkspace->viewport()->update();
         FThumbnail->viewport()->update();

@@ -21,6 +21,7 @@ class QSplitter;
 class QTabBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWheelEvent;
 class TrpCustomPreviewPages;
 class TrpPreviewForm;
 class TrpPreviewWorkspace;
@@ -67,8 +68,13 @@ public:
     // PageN 1-based, Top in report pixels below the printable area's top.
     void SetPosition(int PageN, int Top);
     int GetTopPosition();
-    // Wheel events: zoom by 10 % steps (not below 30 %) or scroll 20 pixels.
+    // Wheel turns by Delta (120 a notch): with Zoom the zoom changes by 10 %
+    // a notch (not below 30 %), else the pages scroll 20 pixels a notch.
     void MouseWheelScroll(int Delta, bool Horz, bool Zoom);
+    // A wheel event over the window: a touchpad's pixel delta scrolls by
+    // those pixels, otherwise the angle delta goes to MouseWheelScroll;
+    // Ctrl zooms.
+    void MouseWheel(const QWheelEvent& Event);
     // Lays the pages out again at the zoom the mode gives.
     void UpdatePages();
     void UpdateOutline();
@@ -196,6 +202,15 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    // Where the view stands on the current page, kept across a new layout.
+    struct TViewAnchor {
+        bool Valid = false;
+        double X = 0;
+        double Y = 0;
+    };
+    TViewAnchor ViewAnchor();
+    // Scrolls there in the new layout; the caller keeps the page current.
+    void RestoreViewAnchor(const TViewAnchor& Anchor);
     void DoPageChanged();
     void UpdateScrollRanges();
     void SwitchTab(int Index);
@@ -214,6 +229,9 @@ private:
     TrpTextSearch FSearch;
     // Page area width of the last layout.
     int FLayoutWidth = -1;
+    // Parts of a pixel the wheel has scrolled but the view has not yet.
+    long double FWheelRestX = 0;
+    long double FWheelRestY = 0;
     TDialogService* FDialogs = nullptr;
 
     bool FAllowF3 = false;

@@ -2,9 +2,9 @@
 //
 // The window adds the toolbar, the status texts, full-screen mode and the
 // right-click menu to the preview control; every page operation is the
-// control's. Texts come from the engine's string table. Commands whose
-// dialogs are not part of the program yet (printing, prepared-report files,
-// search, page settings) keep their buttons disabled rather than pretend.
+// control's. Texts come from the engine's string table. Every box and file
+// dialog it opens has the window as parent, so the window manager keeps it
+// over the preview and never brings the main window up between them.
 #include "rpPreviewForm.h"
 
 #include "ErrorBox.h"
@@ -41,13 +41,6 @@
 #include <cmath>
 
 namespace {
-// The commands that later parts of the program provide. Until then their
-// buttons and menu items stay disabled.
-constexpr bool PrintAvailable = true;
-constexpr bool FilesAvailable = true;
-constexpr bool FindAvailable = true;
-constexpr bool PageSettingsAvailable = true;
-
 constexpr int PagePanelWidth = 200;
 constexpr int ZoomPageWidthItem = 6;
 constexpr int ZoomWholePageItem = 7;
@@ -74,7 +67,7 @@ template <class Handler> void TrpPreviewForm::Guarded(Handler&& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowErrorBox(*FServices.Dialogs, error);
+        ShowErrorBox(*FServices.Dialogs, error, this);
     }
 }
 
@@ -434,13 +427,13 @@ void TrpPreviewForm::UpdateControls()
         button->setEnabled(enabled);
         button->setDown(false);
     };
-    enable(PrintB, ready && PrintAvailable);
-    enable(OpenB, ready && FilesAvailable);
-    enable(SaveB, ready && FilesAvailable);
+    enable(PrintB, ready);
+    enable(OpenB, ready);
+    enable(SaveB, ready);
     enable(PdfB, ready);
     enable(EmailB, false);
-    enable(FindB, ready && FindAvailable);
-    enable(PageSettingsB, ready && PageSettingsAvailable);
+    enable(FindB, ready);
+    enable(PageSettingsB, ready);
     TrpReport* report = Report();
     enable(DesignerB, !running && report && report->PreviewOptions()->AllowEdit);
     for (auto& [button, copy] : FMenuCopies)
@@ -506,12 +499,11 @@ void TrpPreviewForm::OpenBClick()
 {
     if (!OpenB->isEnabled())
         return;
-    TFileDialogRequest request;
-    request.Kind = TFileDialogKind::Open;
+    TFileDialogRequest request = FileRequest(TFileDialogKind::Open, QString());
     request.FilterDescription = rpGet(QStringLiteral("clRPDfiles")) + QStringLiteral(" (*.rpd)");
     request.FilterPattern = QStringLiteral("*.rpd");
     request.HideReadOnly = true;
-    const std::optional<QString> name = FServices.Dialogs->FileDialog(request);
+    const std::optional<QString> name = RunFileDialog(request);
     if (!name)
         return;
     FPreview->Workspace()->viewport()->repaint();
@@ -524,12 +516,10 @@ void TrpPreviewForm::SaveBClick()
 {
     if (!SaveB->isEnabled())
         return;
-    TFileDialogRequest request;
-    request.Kind = TFileDialogKind::Save;
+    TFileDialogRequest request = FileRequest(TFileDialogKind::Save, QStringLiteral("rpd"));
     request.FilterDescription = rpGet(QStringLiteral("clRPDfiles")) + QStringLiteral(" (*.rpd)");
     request.FilterPattern = QStringLiteral("*.rpd");
-    request.DefaultExt = QStringLiteral("rpd");
-    const std::optional<QString> name = FServices.Dialogs->FileDialog(request);
+    const std::optional<QString> name = RunFileDialog(request);
     if (!name)
         return;
     FPreview->Workspace()->viewport()->repaint();
@@ -537,6 +527,40 @@ void TrpPreviewForm::SaveBClick()
     if (QFileInfo(fileName).suffix().compare(QStringLiteral("rpd"), Qt::CaseInsensitive) != 0)
         fileName += QStringLiteral(".rpd");
     Guarded([&] { FPreview->SaveToFile(fileName); });
+}
+
+QString& rpPreviewFileFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+TFileDialogRequest TrpPreviewForm::FileRequest(TFileDialogKind Kind, const QString& Extension) const
+{
+    TFileDialogRequest request;
+    request.Kind = Kind;
+    request.DefaultExt = Extension;
+    const QString& last = rpPreviewFileFolder();
+    request.InitialDir = last.isEmpty() ? FServices.Process->DocumentsDir() : last;
+    if (Kind == TFileDialogKind::Save) {
+        // The report's name, else the caption; a slash would make it a path.
+        QString name = Report() ? Report()->ReportOptions()->Name() : QString();
+        if (name.trimmed().isEmpty())
+            name = windowTitle();
+        name.replace(u'/', u'_');
+        request.InitialFile = name + u'.' + Extension;
+    }
+    return request;
+}
+
+std::optional<QString> TrpPreviewForm::RunFileDialog(const TFileDialogRequest& Request)
+{
+    std::optional<QString> name = FServices.Dialogs->FileDialog(Request, this);
+    // A typed folder that does not exist fails the save; it is no place to
+    // start the next dialog in.
+    if (name && QFileInfo(QFileInfo(*name).absolutePath()).isDir())
+        rpPreviewFileFolder() = QFileInfo(*name).absolutePath();
+    return name;
 }
 
 void TrpPreviewForm::FindBClick()
@@ -743,9 +767,7 @@ void TrpPreviewForm::keyPressEvent(QKeyEvent* Event)
 
 void TrpPreviewForm::wheelEvent(QWheelEvent* Event)
 {
-    const QPoint delta = Event->angleDelta();
-    const bool horz = delta.y() == 0 && delta.x() != 0;
-    FPreview->MouseWheelScroll(horz ? delta.x() : delta.y(), horz, Event->modifiers() & Qt::ControlModifier);
+    FPreview->MouseWheel(*Event);
     Event->accept();
 }
 

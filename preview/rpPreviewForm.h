@@ -3,6 +3,7 @@
 // ShowPreparedReport.
 #pragma once
 
+#include "DialogService.h"
 #include "rpCustomPreview.h"
 
 #include <QDialog>
@@ -122,6 +123,11 @@ private:
     void UpdatePaneButtons();
     void PageChanged(int PageNo);
     void ResizeStatusPanels();
+    // A file dialog of the window: it opens in the folder the last one was
+    // confirmed in (the user's documents folder at first); a save offers the
+    // report's name with Extension (without the dot).
+    TFileDialogRequest FileRequest(TFileDialogKind Kind, const QString& Extension) const;
+    std::optional<QString> RunFileDialog(const TFileDialogRequest& Request);
     // Runs a command; an error leaving it goes to the general error box.
     template <class Handler> void Guarded(Handler&& handler);
 
@@ -134,6 +140,10 @@ private:
     // Items of the right-click menu made from toolbar buttons, by button.
     std::vector<std::pair<QToolButton*, QAction*>> FMenuCopies;
 };
+
+// The folder the preview's file dialogs open in, kept for the program's
+// lifetime; empty until one of them has been confirmed.
+QString& rpPreviewFileFolder();
 
 // Shows the report's prepared pages in a new preview window: the window's
 // control shows the report, OnPreview fires, then the window opens modally

@@ -14,20 +14,18 @@ void TrpPreviewForm::PdfBClick()
 {
     if (!PdfB->isEnabled() && !SaveB->isEnabled())
         return;
-    TFileDialogRequest request;
-    request.Kind = TFileDialogKind::Save;
+    TFileDialogRequest request = FileRequest(TFileDialogKind::Save, QStringLiteral("pdf"));
     request.FilterDescription = QStringLiteral("PDF file (*.pdf)");
     request.FilterPattern = QStringLiteral("*.pdf");
-    request.DefaultExt = QStringLiteral("pdf");
     // An export replaces a whole document; never without asking.
     request.OverwritePrompt = true;
-    const std::optional<QString> name = FServices.Dialogs->FileDialog(request);
+    const std::optional<QString> name = RunFileDialog(request);
     if (!name)
         return;
     FPreview->Workspace()->viewport()->repaint();
     try {
         FPreview->Export(*name);
     } catch (const std::exception& error) {
-        ShowErrorBox(*FServices.Dialogs, error);
+        ShowErrorBox(*FServices.Dialogs, error, this);
     }
 }

@@ -73,7 +73,7 @@ void TrpPreview::RunSearch()
         ScrollToHit();
     FWorkspace->viewport()->update();
     if (!found && FDialogs)
-        ShowInformation(*FDialogs, rpGet(QStringLiteral("clStrNotFound")));
+        ShowInformation(*FDialogs, rpGet(QStringLiteral("clStrNotFound")), window());
 }
 
 void TrpPreview::ScrollToHit()

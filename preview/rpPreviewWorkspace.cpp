@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -164,6 +165,10 @@ void TrpPreviewWorkspace::resizeEvent(QResizeEvent* Event)
     TrpScrollWin::resizeEvent(Event);
     SetHorzPage(viewport()->width());
     SetVertPage(viewport()->height());
+    // A pane opened or closed beside the page area changes its width
+    // without resizing the control: the rows are laid out for the new one.
+    if (FPreview && Event->size().width() != Event->oldSize().width())
+        FPreview->UpdatePages();
 }
 
 void TrpPreviewWorkspace::paintEvent(QPaintEvent* Event)
@@ -333,9 +338,7 @@ void TrpPreviewWorkspace::wheelEvent(QWheelEvent* Event)
 {
     if (!FPreview)
         return;
-    const QPoint delta = Event->angleDelta();
-    const bool horz = delta.y() == 0 && delta.x() != 0;
-    FPreview->MouseWheelScroll(horz ? delta.x() : delta.y(), horz, Event->modifiers() & Qt::ControlModifier);
+    FPreview->MouseWheel(*Event);
     Event->accept();
 }
 

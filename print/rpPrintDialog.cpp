@@ -312,7 +312,7 @@ void TrpPrintDialog::OkBClick()
         request.FilterDescription = description;
         request.FilterPattern = pattern;
         request.DefaultExt = QStringLiteral("prn");
-        const std::optional<QString> name = FDialogs.FileDialog(request);
+        const std::optional<QString> name = FDialogs.FileDialog(request, this);
         if (!name) {
             CancelBClick();
             return;

@@ -982,11 +982,24 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
         for (const Line& l : FLines)
             needClip = needClip || devWidth(l.Width600) + ((l.Flags & 1) ? indentDev : 0) > localW;
     }
+    // On a screen one device pixel is a whole row: the text rectangle's extra
+    // pixel (which rounds the layout up) and the accents that rise above a
+    // line's top would show the top of the next, hidden line under the box.
+    // So the screen clips one pixel higher and leaves hidden lines out, as
+    // paper shows them; printers, PDF and the search's recording keep them.
+    const bool screen = !printer && !rpRecordingCanvas(C);
+    const int clipB = screen ? std::max(T, B - 1) : B;
+    const auto hidden = [&](int LineTop) {
+        return needClip && screen && rot == 0 && (LineTop >= clipB || LineTop + advance <= T);
+    };
+    const auto lineStep = [&](int Line) {
+        return advance + (FWysiwyg && n > 1 ? Share(blockH - (long long)n * advance, n - 1, Line) : 0);
+    };
     const bool transformed = rot != 0;
     if (needClip || transformed)
         C->save();
     if (needClip)
-        C->setClipRect(QRect(L, T, R - L, B - T), Qt::IntersectClip);
+        C->setClipRect(QRect(L, T, R - L, clipB - T), Qt::IntersectClip);
     int ox = origin.x(), oy = origin.y();
     if (transformed) {
         C->translate(origin);
@@ -998,6 +1011,11 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
     QString chars;
     QList<QPointF> positions;
     for (int li = 0; li < n; ++li) {
+        if (hidden(oy + y)) {
+            if (li + 1 < n)
+                y += lineStep(li);
+            continue;
+        }
         const Line& l = FLines[size_t(li)];
         const Paragraph& p = FParas[size_t(l.Para)];
         chars = QStringView(p.Text).mid(l.Start, l.Length).toString();
@@ -1154,7 +1172,7 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
             k = end;
         }
         if (li + 1 < n)
-            y += advance + (FWysiwyg && n > 1 ? Share(blockH - (long long)n * advance, n - 1, li) : 0);
+            y += lineStep(li);
     }
     if (needClip || transformed)
         C->restore();

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libsqlite3-dev libxlsxwriter-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth openbox unzip
+  xvfb xauth openbox xdotool x11-utils unzip
   poppler-utils
   cups-daemon cups-client cups-ipp-utils libcups2-dev
 )

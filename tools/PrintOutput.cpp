@@ -46,9 +46,15 @@ TrpDuplexMode DuplexOf(const QString& Text)
 }
 
 class TErrorDialogs : public TDialogService {
-public:
-    TMsgResult MessageBox(const TMessageRequest& Request) override { throw EPelmoraError(Request.Text); }
-    std::optional<QString> FileDialog(const TFileDialogRequest&) override { return std::nullopt; }
+protected:
+    TMsgResult ShowMessageBox(const TMessageRequest& Request, QWidget*) override
+    {
+        throw EPelmoraError(Request.Text);
+    }
+    std::optional<QString> ShowFileDialog(const TFileDialogRequest&, QWidget*) override
+    {
+        return std::nullopt;
+    }
 };
 
 // Checks the range against the report before anything reaches a printer.

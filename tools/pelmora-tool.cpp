@@ -159,6 +159,13 @@ int Eval(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Scripts read standard error for the tool's own messages; Qt's notices
+    // (such as the offscreen platform's one about the runtime folder) would
+    // read as failures there. Only a fatal one is still told before it ends us.
+    qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+        if (Type == QtFatalMsg)
+            std::fprintf(stderr, "pelmora-tool: %s\n", Message.toLocal8Bit().constData());
+    });
     rpRegisterPreviewPages();
     if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
         PrintUsage(stdout);

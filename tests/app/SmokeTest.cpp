@@ -2,41 +2,10 @@
 // directory: it must come up and stay up, and a second copy must end at once
 // with exit code 0. Skipped when Xvfb is not installed.
 #include "AppFixture.h"
+#include "virtual_display.h"
 
 #include <QProcess>
 #include <QStandardPaths>
-
-namespace {
-
-// A private X server for the test; stops with the object.
-class TVirtualDisplay {
-public:
-    bool Start()
-    {
-        // -displayfd: the server picks a free display and writes its number.
-        FServer.start(
-            QStringLiteral("Xvfb"), { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24" });
-        if (!FServer.waitForStarted(10000))
-            return false;
-        QByteArray number;
-        while (!number.contains('\n') && FServer.waitForReadyRead(20000))
-            number += FServer.readAllStandardOutput();
-        FDisplay = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        return !number.trimmed().isEmpty();
-    }
-    ~TVirtualDisplay()
-    {
-        FServer.kill();
-        FServer.waitForFinished(5000);
-    }
-    const QString& Display() const { return FDisplay; }
-
-private:
-    QProcess FServer;
-    QString FDisplay;
-};
-
-} // namespace
 
 class SmokeTest : public AppFixture { };
 

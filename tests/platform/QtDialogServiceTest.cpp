@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "qt_print.h"
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -163,4 +164,31 @@ TEST(QtDialogService, OpenDialogWantsAnExistingFile)
     });
     EXPECT_EQ(dialogs.FileDialog(open), std::nullopt);
     EXPECT_EQ(mode, QFileDialog::ExistingFile);
+}
+
+TEST(QtDialogService, FileDialogOpensInTheGivenFolderAndNamesItsPatternOnce)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Отчёты «2024»"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TQtDialogService dialogs;
+    TFileDialogRequest save;
+    save.Kind = TFileDialogKind::Save;
+    save.FilterDescription = QStringLiteral("Prepared Report (*.rpd)");
+    save.FilterPattern = QStringLiteral("*.rpd");
+    save.InitialDir = folder;
+    save.InitialFile = QStringLiteral("Preview.rpd");
+    QStringList filters;
+    QString opened;
+    QStringList selected;
+    WhenFileDialogShows([&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        opened = dialog.directory().absolutePath();
+        selected = dialog.selectedFiles();
+        dialog.reject();
+    });
+    EXPECT_EQ(dialogs.FileDialog(save), std::nullopt);
+    EXPECT_EQ(filters, QStringList({ "Prepared Report (*.rpd)" }));
+    EXPECT_EQ(opened, folder);
+    EXPECT_EQ(selected, QStringList({ folder + "/Preview.rpd" }));
 }

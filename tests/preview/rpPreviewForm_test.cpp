@@ -1,6 +1,6 @@
 // The preview window: toolbar, zoom box, page box and status texts, the
-// right-click menu, full screen, closing, and the commands that are not
-// part of the program yet.
+// right-click menu, full screen, closing, the page kept in view through
+// every zoom, and the boxes and file dialogs it opens.
 #include "FakePreviewPages.h"
 #include "Services.h"
 #include "qt_print.h"
@@ -9,10 +9,12 @@
 #include "rpPreviewForm.h"
 #include "rpPreviewWorkspace.h"
 #include "rpReportError.h"
+#include "rpSearchDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +25,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -246,6 +250,115 @@ TEST_F(FormFixture, PdfExportAsksForAFileAndLeavesTheRestToTheStore)
     EXPECT_EQ(asked.Kind, TFileDialogKind::Save);
     EXPECT_EQ(asked.FilterPattern, "*.pdf");
     EXPECT_TRUE(asked.OverwritePrompt);
+}
+
+TEST_F(FormFixture, EveryZoomKeepsThePageOfThePageBoxInViewAtItsPlace)
+{
+    Open(20);
+    TrpPreview* preview = Form->Preview();
+    TrpPreviewWorkspace* ws = preview->Workspace();
+    const auto ctrlWheel = [ws](int Angle) {
+        QWheelEvent event(QPointF(50, 50), ws->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+            QPoint(0, Angle), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(ws->viewport(), &event);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Zoom;
+        bool ToPageTop; // whole page shows the page from its top
+    };
+    const Case cases[] = {
+        { "zoom out", [this] { Form->ZoomMinusB->click(); }, false },
+        { "zoom in", [this] { Form->ZoomPlusB->click(); }, false },
+        { "zoom box", [this] { TypeZoom(QStringLiteral("50%")); }, false },
+        { "Ctrl+wheel down", [&] { ctrlWheel(-120); }, false },
+        { "Ctrl+wheel up", [&] { ctrlWheel(120); }, false },
+        { "page width", [this] { TypeZoom(Form->ZoomCB->itemText(6)); }, false },
+        { "whole page", [this] { TypeZoom(Form->ZoomCB->itemText(7)); }, true },
+    };
+    // Where the view's top stands on page 5, in parts of its height, from
+    // 10 pixels above the page (where the page box puts it).
+    const auto place = [&] {
+        const QRect page = ws->PageRect(4);
+        return double(10 - page.top()) / page.height();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        preview->SetZoom(1);
+        Form->PageE->setText(QStringLiteral("5"));
+        QTest::keyClick(Form->PageE, Qt::Key_Return);
+        ws->SetVertPosition(ws->VertPosition() + 300); // a third down page 5
+        ASSERT_EQ(Form->PageE->text(), QStringLiteral("5"));
+        const double before = place();
+        c.Zoom();
+        QApplication::processEvents();
+        EXPECT_EQ(Form->PageE->text(), QStringLiteral("5"));
+        EXPECT_EQ(ws->PageList().FindPage(ws->Offset().y(), 0), 4) << "page 5 at the top of the view";
+        const double expected = c.ToPageTop ? 0 : before;
+        EXPECT_NEAR(place(), expected, 1.5 / ws->PageRect(4).height());
+    }
+}
+
+TEST_F(FormFixture, BoxesAndFileDialogsBelongToThePreviewWindow)
+{
+    Open(3);
+    Form->Preview()->OnRunSearchDialog = [](TrpSearchDialog& Dialog) {
+        Dialog.TextE->setText(QStringLiteral("Бензин"));
+        return true;
+    };
+    for (int i = 0; i < 3; ++i)
+        Services.Dialogs->QueueFile(std::nullopt);
+    Form->OpenB->click();
+    Form->SaveB->click();
+    Form->PdfB->click();
+    Form->FindB->click(); // nothing found: a box
+    TypeZoom(QStringLiteral("abc")); // not a number: an error box
+    ASSERT_EQ(Services.Dialogs->FileDialogs().size(), 3u);
+    ASSERT_EQ(Services.Dialogs->Messages().size(), 2u);
+    EXPECT_EQ(Services.Dialogs->Parents(), std::vector<QWidget*>(5, Form.get()));
+}
+
+TEST_F(FormFixture, FileDialogsStartInDocumentsThenWhereTheLastOneWasConfirmed)
+{
+    rpPreviewFileFolder().clear();
+    const QString documents = Dir.filePath(QStringLiteral("Документы/"));
+    const QString reports = Dir.filePath(QStringLiteral("Отчёты «2024»"));
+    Services.Process->SetDocumentsDir(documents);
+    ASSERT_TRUE(QDir().mkpath(reports));
+    Open(3);
+    using Answer = std::optional<QString>;
+    for (const Answer& answer : { Answer(), Answer(), Answer(reports + "/март"),
+             Answer(Dir.filePath(QStringLiteral("нет такой/март"))), Answer() })
+        Services.Dialogs->QueueFile(answer);
+    Form->SaveB->click(); // cancelled: remembers nothing
+    Report.ReportOptions()->SetName(QStringLiteral("Расходы № 2/3 & <Нива>"));
+    Form->OpenB->click();
+    Form->PdfB->click();
+    Form->SaveB->click();
+    Form->OpenB->click();
+
+    struct Expected {
+        const char* Name;
+        QString Dir;
+        QString File;
+    };
+    const Expected expected[] = {
+        { "save, unnamed report: the caption", documents, QStringLiteral("Preview.rpd") },
+        { "open", documents, QString() },
+        { "PDF: the report's name, the slash made harmless", documents,
+            QStringLiteral("Расходы № 2_3 & <Нива>.pdf") },
+        { "save after the PDF went elsewhere", reports, QStringLiteral("Расходы № 2_3 & <Нива>.rpd") },
+        { "open after a save into a folder that does not exist", reports, QString() },
+    };
+    const std::vector<TFileDialogRequest>& asked = Services.Dialogs->FileDialogs();
+    ASSERT_EQ(asked.size(), std::size(expected));
+    for (size_t i = 0; i < asked.size(); ++i) {
+        SCOPED_TRACE(expected[i].Name);
+        EXPECT_EQ(asked[i].InitialDir, expected[i].Dir);
+        EXPECT_EQ(asked[i].InitialFile, expected[i].File);
+    }
+    EXPECT_EQ(Pages->Exports, QStringList { reports + "/март.pdf" });
+    rpPreviewFileFolder().clear();
 }
 
 TEST_F(FormFixture, FullScreenTogglesAndDoubleClickLeavesIt)

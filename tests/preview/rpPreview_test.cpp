@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +103,83 @@ TEST_F(PreviewFixture, WheelScrollsTwentyPixelsAndZoomsInTenthsDownToThirtyPerce
     EXPECT_NEAR(double(Preview.Zoom()), 0.3, 1e-12);
     Preview.MouseWheelScroll(-120, false, true);
     EXPECT_NEAR(double(Preview.Zoom()), 0.3, 1e-12);
+}
+
+TEST_F(PreviewFixture, WheelMovesByTheAngleOrPixelsItReports)
+{
+    // Touchpads send many events with a part of a notch each, or the
+    // distance the fingers moved in pixels; a mouse sends 120 a notch.
+    struct Wheel {
+        QPoint Pixels;
+        QPoint Angle;
+        int Times = 1;
+        bool Ctrl = false;
+    };
+    struct Case {
+        const char* Name;
+        Wheel Event;
+        QPoint Scrolled;
+        double Zoom;
+    };
+    const Case cases[] = {
+        { "a notch down scrolls 20 pixels", { {}, { 0, -120 } }, { 0, 20 }, 1.0 },
+        { "eight eighths of a notch scroll 20 in all", { {}, { 0, -15 }, 8 }, { 0, 20 }, 1.0 },
+        { "an eighth scrolls its whole pixels", { {}, { 0, -15 } }, { 0, 2 }, 1.0 },
+        { "two notches in one event scroll twice as far", { {}, { 0, -240 } }, { 0, 40 }, 1.0 },
+        { "pixel deltas scroll by those pixels", { { 0, -37 }, { 0, -60 } }, { 0, 37 }, 1.0 },
+        { "both directions at once", { { -25, -9 }, { -40, -15 } }, { 25, 9 }, 1.0 },
+        { "a sideways notch", { {}, { -120, 0 } }, { 20, 0 }, 1.0 },
+        { "Ctrl and a notch zoom 10 %", { {}, { 0, 120 }, 1, true }, { 0, 0 }, 1.1 },
+        { "Ctrl and ten tenths of a notch zoom 10 % in all", { { 0, 3 }, { 0, 12 }, 10, true }, { 0, 0 },
+            1.1 },
+    };
+    Open(3, QSize(600, 700)); // narrower than a page: it scrolls sideways too
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Preview.SetZoom(1);
+        Ws()->SetHorzPosition(0);
+        Ws()->SetVertPosition(0);
+        for (int i = 0; i < c.Event.Times; ++i) {
+            QWheelEvent event(QPointF(50, 50), Ws()->viewport()->mapToGlobal(QPointF(50, 50)), c.Event.Pixels,
+                c.Event.Angle, Qt::NoButton, c.Event.Ctrl ? Qt::ControlModifier : Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(Ws()->viewport(), &event);
+        }
+        EXPECT_EQ(QPoint(Ws()->HorzPosition(), Ws()->VertPosition()), c.Scrolled);
+        EXPECT_NEAR(double(Preview.Zoom()), c.Zoom, 1e-9);
+    }
+}
+
+TEST_F(PreviewFixture, ClosingAPaneLaysThePagesOutForTheWiderArea)
+{
+    // At 75 % the page area holds two pages a row without a pane, one with.
+    const std::pair<const char*, void (TrpPreview::*)(bool)> panes[]
+        = { { "thumbnails", &TrpPreview::SetThumbnailVisible },
+              { "outline", &TrpPreview::SetOutlineVisible } };
+    Open(12, QSize(1260, 700));
+    Preview.SetZoom(0.75L);
+    for (const auto& [name, show] : panes) {
+        SCOPED_TRACE(name);
+        (Preview.*show)(true);
+        QApplication::processEvents();
+        ASSERT_NE(Ws()->PageList().Items(0).OffsetY, Ws()->PageList().Items(1).OffsetY) << "one a row";
+        Preview.SetPageNo(7);
+        (Preview.*show)(false);
+        QApplication::processEvents();
+
+        TrpPageList fresh;
+        for (int i = 0; i < 12; ++i)
+            fresh.AddPage(A4W, A4H, 0.75L);
+        fresh.CalcBounds(Available());
+        const TrpPageList& list = Ws()->PageList();
+        EXPECT_EQ(list.Items(6).OffsetY, list.Items(7).OffsetY) << "two a row again";
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(QPoint(list.Items(i).OffsetX, list.Items(i).OffsetY),
+                QPoint(fresh.Items(i).OffsetX, fresh.Items(i).OffsetY))
+                << "page " << i + 1;
+        EXPECT_EQ(Preview.PageNo(), 7);
+        EXPECT_TRUE(Ws()->PageRect(6).intersects(Ws()->viewport()->rect())) << "page 7 in view";
+    }
 }
 
 TEST_F(PreviewFixture, ScrollingChangesThePageWhenTheNextTopIsWithinAFifth)

@@ -201,6 +201,22 @@ TEST_F(DrawFixture, ClippedTextStaysInsideAndRotatedTextRunsUpwards)
     EXPECT_LE(ink.right(), 30);
 }
 
+TEST_F(DrawFixture, OnScreenAOneLineMemoShowsNothingOfItsHiddenLines)
+{
+    // A one-line memo over a longer text draws exactly what the first line
+    // alone draws: no sliver of the tall letters and breves below it.
+    const QStringList longer
+        = { QStringLiteral("Масло"), QStringLiteral("ЙЁ «Нива» № 7 & <б>"), QStringLiteral("йбдф") };
+    for (Extended scale : { 0.75L, 1.0L, 1.25L, 1.5L, 2.0L }) {
+        SCOPED_TRACE(double(scale));
+        TrpMemoView* hidden = Memo(2, 3, 126, 17, longer);
+        TrpMemoView* alone = Memo(2, 3, 126, 17, { longer.front() });
+        const QImage withHidden = Render(hidden, 300, 100, scale);
+        EXPECT_EQ(withHidden, Render(alone, 300, 100, scale));
+        EXPECT_TRUE(Ink(withHidden).isValid()) << "the first line is drawn";
+    }
+}
+
 TEST_F(DrawFixture, PrinterPathScalesTheSameLines)
 {
     TrpMemoView* m

@@ -24,11 +24,14 @@ struct TResult {
     QString Out, Err;
 };
 
-TResult Exec(const QString& Program, const QStringList& Args)
+// Unset: variables the program runs without.
+TResult Exec(const QString& Program, const QStringList& Args, const QStringList& Unset = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    for (const QString& name : Unset)
+        env.remove(name);
     process.setProcessEnvironment(env);
     process.start(Program, Args);
     if (!process.waitForFinished(120000))
@@ -87,9 +90,14 @@ TEST_F(PdfCommandTest, ThePdfHoldsThePreparedPagesAsText)
     const auto pages = DumpPages(dump.Out);
     ASSERT_EQ(pages.size(), 3u);
 
-    const TResult r = Tool({ log, QStringLiteral("--pdf"), pdf });
+    // As from a cron job or a plain ssh session, without a runtime folder:
+    // standard error carries the tool's own messages only, here none.
+    const TResult r = Exec(QStringLiteral(PELMORA_TOOL_BINARY),
+        { QStringLiteral("prepare"), log, QStringLiteral("--pdf"), pdf },
+        { QStringLiteral("XDG_RUNTIME_DIR") });
     ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
     EXPECT_TRUE(r.Out.isEmpty());
+    EXPECT_EQ(r.Err.toStdString(), "");
 
     const TResult info = Exec(QStringLiteral("pdfinfo"), { pdf });
     ASSERT_EQ(info.Status, 0) << "poppler-utils (scripts/deps.sh) must be installed: "
