@@ -75,48 +75,6 @@ void AssignByText(TrpComponent* Dest, const TrpComponent* Source)
     serializer.XMLToObj(serializer.ObjToXML(Source), Dest);
 }
 
-// Gives To every published value of From (same class), nested objects
-// included, references left out: what applying From's own full text to a
-// new object gives, without writing and parsing that text. A prepared page
-// rebuilds hundreds of objects from a few source objects this way.
-void CopyProps(const TrpPersistent& From, TrpPersistent& To)
-{
-    for (const TrpPropInfo* p : From.ClassInfo().Props()) {
-        switch (p->Kind) {
-        case TrpPropKind::Integer:
-        case TrpPropKind::Int64:
-        case TrpPropKind::Enum:
-        case TrpPropKind::Set:
-            if (p->GetOrd && p->SetOrd && !p->ReadOnly)
-                p->SetOrd(To, p->GetOrd(From));
-            break;
-        case TrpPropKind::Float:
-            if (p->GetFloat && p->SetFloat && !p->ReadOnly)
-                p->SetFloat(To, p->GetFloat(From));
-            break;
-        case TrpPropKind::String:
-            if (p->GetStr && p->SetStr && !p->ReadOnly && p->Name != QLatin1String("Name"))
-                p->SetStr(To, p->GetStr(From));
-            break;
-        case TrpPropKind::Strings:
-            if (p->GetList && p->SetList && !p->ReadOnly)
-                p->SetList(To, p->GetList(From));
-            break;
-        case TrpPropKind::Object:
-            if (const TrpPersistent* nested = p->GetObj ? p->GetObj(From) : nullptr) {
-                TrpPersistent* target = p->GetObj(To);
-                if (!target && p->MakeObj)
-                    target = p->MakeObj(To);
-                if (target)
-                    CopyProps(*nested, *target);
-            }
-            break;
-        case TrpPropKind::Component:
-            break;
-        }
-    }
-}
-
 long double FloatProp(const TrpXMLItem* Item, const QString& Name, long double Default)
 {
     if (!Item->PropExists(Name))
@@ -365,6 +323,7 @@ void TrpPreviewPages::EvictLast()
 void TrpPreviewPages::Clear()
 {
     EmptyPageCache();
+    FPropCopies.clear();
     FSourcePages.clear();
     FSourcePageTexts.clear();
     FPacked.clear();
@@ -851,7 +810,7 @@ void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
         // or just its class when it is stored whole; the item's attributes
         // override them.
         if (!source->ComponentStyle().testFlag(csDefaultDiff))
-            CopyProps(*source, *obj);
+            PropCopyOf(source).ApplyTo(*obj);
         serializer.XMLToObj(Item->Text(), obj.get());
         obj->SetName(source->Name());
         if (auto* picture = dynamic_cast<TrpPictureView*>(obj.get()); picture && !picture->HasImage())
@@ -873,6 +832,20 @@ void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
     for (int i = 0; i < Item->Count(); ++i)
         if (!raw->ReadNestedProperty(Item->Items(i)))
             BuildObject(Item->Items(i), raw);
+}
+
+const TrpPropCopy& TrpPreviewPages::PropCopyOf(const TrpComponent* Source)
+{
+    std::unique_ptr<TrpPropCopy>& copy = FPropCopies[Source];
+    if (!copy) {
+        // Planned on objects in the state BuildObject copies into.
+        std::unique_ptr<TrpComponent> planOn = CreateLike(Source->ClassInfo());
+        std::unique_ptr<TrpComponent> checkOn = CreateLike(Source->ClassInfo());
+        planOn->SetLoading(true);
+        checkOn->SetLoading(true);
+        copy = std::make_unique<TrpPropCopy>(*Source, *planOn, std::move(checkOn));
+    }
+    return *copy;
 }
 
 std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(const TrpXMLItem* Item)
