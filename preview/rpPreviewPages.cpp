@@ -58,14 +58,22 @@ const QString& PreviewPagesName()
     return Name;
 }
 
+// What a dynamic_cast answers, from the class tables: pages rebuild and
+// draw every object, and a failed dynamic_cast walks the whole hierarchy
+// comparing type names.
+template <class T, class U> T* As(U* Obj)
+{
+    return Obj && Obj->ClassInfo().InheritsFrom(std::remove_const_t<T>::StaticClassInfo())
+        ? static_cast<T*>(Obj)
+        : nullptr;
+}
+
 std::unique_ptr<TrpComponent> CreateLike(const TrpClassInfo& Class)
 {
     std::unique_ptr<TrpPersistentComponent> made = Class.Create();
-    auto* component = dynamic_cast<TrpComponent*>(made.get());
-    if (!component)
+    if (!made || !Class.InheritsFrom(TrpComponent::StaticClassInfo()))
         throw TrpReportError(QStringLiteral("Cannot find class ") + Class.ClassName());
-    made.release();
-    return std::unique_ptr<TrpComponent>(component);
+    return std::unique_ptr<TrpComponent>(static_cast<TrpComponent*>(made.release()));
 }
 
 // Copies every stored property of Source into Dest (same class).
@@ -813,7 +821,7 @@ void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
             PropCopyOf(source).ApplyTo(*obj);
         serializer.XMLToObj(Item->Text(), obj.get());
         obj->SetName(source->Name());
-        if (auto* picture = dynamic_cast<TrpPictureView*>(obj.get()); picture && !picture->HasImage())
+        if (auto* picture = As<TrpPictureView>(obj.get()); picture && !picture->HasImage())
             FPictureCache.GetPicture(picture);
     } else {
         // Objects without a source are stored under their class name.
@@ -1040,7 +1048,7 @@ void TrpPreviewPages::DrawPage(int Index, QPainter* Canvas, long double ScaleX, 
     const int offY = int(rpRound(OffsetY));
     const TrpVisibilityType wanted = printing ? vsPrint : vsPreview;
     for (TrpComponent* c : std::vector<TrpComponent*>(page->AllObjects())) {
-        auto* view = dynamic_cast<TrpView*>(c);
+        auto* view = As<TrpView>(c);
         if (!view)
             continue;
         const long double left = view->AbsLeft();
@@ -1056,7 +1064,7 @@ void TrpPreviewPages::DrawPage(int Index, QPainter* Canvas, long double ScaleX, 
         view->SetIsPrinting(printing);
         if (recording)
             recording->SetCurrentObject(view->Name());
-        if (auto* memo = dynamic_cast<TrpCustomMemoView*>(view)) {
+        if (auto* memo = As<TrpCustomMemoView>(view)) {
             memo->TotalPages = Count();
             memo->CopyNo = FCopyNo;
             memo->PrintScale = FPrintScale;
