@@ -1,31 +1,17 @@
-// Runs pelmora-tool as a child process, the way a user runs it, on the
-// engine benchmarks' expense logs (one file per size, made on first use).
+// Runs pelmora-tool as a child process, the way a user runs it.
 #pragma once
 
 #include "BenchEngineLog.h"
 
 #include <QByteArray>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <fcntl.h>
-#include <map>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
-
-inline const QString& EngineLogFile(int Rows)
-{
-    static QTemporaryDir dir;
-    static std::map<int, QString> files;
-    auto it = files.find(Rows);
-    if (it == files.end())
-        it = files.emplace(Rows, CreateEngineLog(dir.filePath(QStringLiteral("log%1.mdb").arg(Rows)), Rows))
-                 .first;
-    return it->second;
-}
 
 // Runs the tool with its standard output going to Output (/dev/null when
 // empty); its exit status, -1 when it could not run, and its peak resident
