@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config ccache clang-format
-  qt6-base-dev libsqlite3-dev libxlsxwriter-dev zlib1g-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libsqlite3-dev libxlsxwriter-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth openbox unzip
   poppler-utils
+  cups-daemon cups-client cups-ipp-utils libcups2-dev
 )
 if [ "${1:-}" = "--asan" ]; then
   packages+=(libclang-rt-14-dev)

@@ -9,6 +9,7 @@
 #include "PelmoraError.h"
 #include "PrepareCommand.h"
 #include "SavedReportCommands.h"
+#include "StatsCommand.h"
 #include "Variant.h"
 #include "rpExpressionCache.h"
 #include "rpPreviewPages.h"
@@ -36,10 +37,17 @@ void PrintUsage(FILE* out)
                "          [--save FILE.rpd]   prepare the expense report over those rows and dump\n"
                "                              its pages, bands and objects (or save it to FILE.rpd)\n"
                "          [--pdf FILE]        and/or write it as a PDF document to FILE\n"
+               "          [--print PRINTER [--pages RANGE] [--copies N] [--collate | --no-collate]\n"
+               "           [--duplex none|long|short]]\n"
+               "                              and/or print it on the CUPS queue PRINTER and write\n"
+               "                              the job's name (PRINTER-NUMBER)\n"
                "  show FILE.rpd               dump a saved prepared report as prepare does\n"
                "  find FILE.rpd TEXT [--match-case]\n"
                "                              the drawn texts holding TEXT, one per line:\n"
-               "                              PAGE<TAB>OBJECT<TAB>TEXT (exit 0 hits, 1 none, 2 error)\n",
+               "                              PAGE<TAB>OBJECT<TAB>TEXT (exit 0 hits, 1 none, 2 error)\n"
+               "  stats DATABASE [--car NAME] [--from DATE --to DATE] [--by month|year]\n"
+               "                              totals per period and car, then per car with the\n"
+               "                              kilometres and the cost per 1,000 km (tab-separated)\n",
         out);
 }
 
@@ -169,6 +177,12 @@ int main(int argc, char** argv)
         for (int i = 2; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
         return std::strcmp(argv[1], "show") == 0 ? RunShowCommand(args) : RunFindCommand(args);
+    }
+    if (std::strcmp(argv[1], "stats") == 0) {
+        QStringList args;
+        for (int i = 2; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return RunStatsCommand(args);
     }
     if (std::strcmp(argv[1], "eval") == 0)
         return Eval(argc, argv);
