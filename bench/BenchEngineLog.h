@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QTemporaryDir>
+#include <map>
 
 inline QString CreateEngineLog(const QString& File, int Rows)
 {
@@ -32,4 +34,16 @@ inline QString CreateEngineLog(const QString& File, int Rows)
     }
     connection.Execute(QStringLiteral("COMMIT"));
     return File;
+}
+
+// One log file per size, made on first use and kept for the program's life.
+inline const QString& EngineLogFile(int Rows)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> files;
+    auto it = files.find(Rows);
+    if (it == files.end())
+        it = files.emplace(Rows, CreateEngineLog(dir.filePath(QStringLiteral("log%1.mdb").arg(Rows)), Rows))
+                 .first;
+    return it->second;
 }

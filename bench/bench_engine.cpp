@@ -22,18 +22,6 @@
 
 namespace {
 
-// One log file per size, made on first use and kept for the program's life.
-const QString& LogFile(int Rows)
-{
-    static QTemporaryDir dir;
-    static std::map<int, QString> files;
-    auto it = files.find(Rows);
-    if (it == files.end())
-        it = files.emplace(Rows, CreateEngineLog(dir.filePath(QStringLiteral("log%1.mdb").arg(Rows)), Rows))
-                 .first;
-    return it->second;
-}
-
 double PeakMegabytes()
 {
     rusage usage {};
@@ -46,7 +34,7 @@ void BM_PrepareExpenseReport(benchmark::State& state)
     const int rows = int(state.range(0));
     rpRegisterPreviewPages();
     TDbTable table;
-    table.SetDatabaseFile(LogFile(rows));
+    table.SetDatabaseFile(EngineLogFile(rows));
     table.SetTableName(ExpenseTableName);
     table.Open();
     TrpDBDataset dataSet;

@@ -3,52 +3,13 @@
 // process and timed whole (opening the log, preparing, drawing, writing).
 // Counters: pages, the file's size, bytes per page (the same at both sizes
 // when the size grows linearly), and the child's peak resident memory.
-#include "BenchEngineLog.h"
+#include "BenchTool.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <map>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
-
-const QString& LogFile(int Rows)
-{
-    static QTemporaryDir dir;
-    static std::map<int, QString> files;
-    auto it = files.find(Rows);
-    if (it == files.end())
-        it = files.emplace(Rows, CreateEngineLog(dir.filePath(QStringLiteral("log%1.mdb").arg(Rows)), Rows))
-                 .first;
-    return it->second;
-}
-
-// Runs the tool; its exit status and peak resident memory in megabytes.
-int RunTool(const QStringList& Args, double& PeakMB)
-{
-    std::vector<QByteArray> bytes { QByteArrayLiteral(PELMORA_TOOL_BINARY) };
-    for (const QString& a : Args)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return -1;
-    PeakMB = double(usage.ru_maxrss) / 1024.0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Pages of a PDF as Qt writes it: one "/Type /Page" object per page.
 int PdfPages(const QByteArray& Pdf)
@@ -63,7 +24,7 @@ int PdfPages(const QByteArray& Pdf)
 void BM_ExpenseReportToPdf(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    const QString log = LogFile(rows);
+    const QString log = EngineLogFile(rows);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("report.pdf"));
     double peak = 0;

@@ -58,14 +58,22 @@ const QString& PreviewPagesName()
     return Name;
 }
 
+// What a dynamic_cast answers, from the class tables: pages rebuild and
+// draw every object, and a failed dynamic_cast walks the whole hierarchy
+// comparing type names.
+template <class T, class U> T* As(U* Obj)
+{
+    return Obj && Obj->ClassInfo().InheritsFrom(std::remove_const_t<T>::StaticClassInfo())
+        ? static_cast<T*>(Obj)
+        : nullptr;
+}
+
 std::unique_ptr<TrpComponent> CreateLike(const TrpClassInfo& Class)
 {
     std::unique_ptr<TrpPersistentComponent> made = Class.Create();
-    auto* component = dynamic_cast<TrpComponent*>(made.get());
-    if (!component)
+    if (!made || !Class.InheritsFrom(TrpComponent::StaticClassInfo()))
         throw TrpReportError(QStringLiteral("Cannot find class ") + Class.ClassName());
-    made.release();
-    return std::unique_ptr<TrpComponent>(component);
+    return std::unique_ptr<TrpComponent>(static_cast<TrpComponent*>(made.release()));
 }
 
 // Copies every stored property of Source into Dest (same class).
@@ -73,48 +81,6 @@ void AssignByText(TrpComponent* Dest, const TrpComponent* Source)
 {
     TrpXMLSerializer serializer;
     serializer.XMLToObj(serializer.ObjToXML(Source), Dest);
-}
-
-// Gives To every published value of From (same class), nested objects
-// included, references left out: what applying From's own full text to a
-// new object gives, without writing and parsing that text. A prepared page
-// rebuilds hundreds of objects from a few source objects this way.
-void CopyProps(const TrpPersistent& From, TrpPersistent& To)
-{
-    for (const TrpPropInfo* p : From.ClassInfo().Props()) {
-        switch (p->Kind) {
-        case TrpPropKind::Integer:
-        case TrpPropKind::Int64:
-        case TrpPropKind::Enum:
-        case TrpPropKind::Set:
-            if (p->GetOrd && p->SetOrd && !p->ReadOnly)
-                p->SetOrd(To, p->GetOrd(From));
-            break;
-        case TrpPropKind::Float:
-            if (p->GetFloat && p->SetFloat && !p->ReadOnly)
-                p->SetFloat(To, p->GetFloat(From));
-            break;
-        case TrpPropKind::String:
-            if (p->GetStr && p->SetStr && !p->ReadOnly && p->Name != QLatin1String("Name"))
-                p->SetStr(To, p->GetStr(From));
-            break;
-        case TrpPropKind::Strings:
-            if (p->GetList && p->SetList && !p->ReadOnly)
-                p->SetList(To, p->GetList(From));
-            break;
-        case TrpPropKind::Object:
-            if (const TrpPersistent* nested = p->GetObj ? p->GetObj(From) : nullptr) {
-                TrpPersistent* target = p->GetObj(To);
-                if (!target && p->MakeObj)
-                    target = p->MakeObj(To);
-                if (target)
-                    CopyProps(*nested, *target);
-            }
-            break;
-        case TrpPropKind::Component:
-            break;
-        }
-    }
 }
 
 long double FloatProp(const TrpXMLItem* Item, const QString& Name, long double Default)
@@ -371,6 +337,7 @@ void TrpPreviewPages::EvictLast()
 void TrpPreviewPages::Clear()
 {
     EmptyPageCache();
+    FPropCopies.clear();
     FSourcePages.clear();
     FSourcePageTexts.clear();
     FPacked.clear();
@@ -857,10 +824,10 @@ void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
         // or just its class when it is stored whole; the item's attributes
         // override them.
         if (!source->ComponentStyle().testFlag(csDefaultDiff))
-            CopyProps(*source, *obj);
+            PropCopyOf(source).ApplyTo(*obj);
         serializer.XMLToObj(Item->Text(), obj.get());
         obj->SetName(source->Name());
-        if (auto* picture = dynamic_cast<TrpPictureView*>(obj.get()); picture && !picture->HasImage())
+        if (auto* picture = As<TrpPictureView>(obj.get()); picture && !picture->HasImage())
             FPictureCache.GetPicture(picture);
     } else {
         // Objects without a source are stored under their class name.
@@ -879,6 +846,20 @@ void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
     for (int i = 0; i < Item->Count(); ++i)
         if (!raw->ReadNestedProperty(Item->Items(i)))
             BuildObject(Item->Items(i), raw);
+}
+
+const TrpPropCopy& TrpPreviewPages::PropCopyOf(const TrpComponent* Source)
+{
+    std::unique_ptr<TrpPropCopy>& copy = FPropCopies[Source];
+    if (!copy) {
+        // Planned on objects in the state BuildObject copies into.
+        std::unique_ptr<TrpComponent> planOn = CreateLike(Source->ClassInfo());
+        std::unique_ptr<TrpComponent> checkOn = CreateLike(Source->ClassInfo());
+        planOn->SetLoading(true);
+        checkOn->SetLoading(true);
+        copy = std::make_unique<TrpPropCopy>(*Source, *planOn, std::move(checkOn));
+    }
+    return *copy;
 }
 
 std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(const TrpXMLItem* Item)
@@ -1079,7 +1060,7 @@ void TrpPreviewPages::DrawPage(int Index, QPainter* Canvas, long double ScaleX, 
     const int offY = int(rpRound(OffsetY));
     const TrpVisibilityType wanted = printing ? vsPrint : vsPreview;
     for (TrpComponent* c : std::vector<TrpComponent*>(page->AllObjects())) {
-        auto* view = dynamic_cast<TrpView*>(c);
+        auto* view = As<TrpView>(c);
         if (!view)
             continue;
         const long double left = view->AbsLeft();
@@ -1095,7 +1076,7 @@ void TrpPreviewPages::DrawPage(int Index, QPainter* Canvas, long double ScaleX, 
         view->SetIsPrinting(printing);
         if (recording)
             recording->SetCurrentObject(view->Name());
-        if (auto* memo = dynamic_cast<TrpCustomMemoView*>(view)) {
+        if (auto* memo = As<TrpCustomMemoView>(view)) {
             memo->TotalPages = Count();
             memo->CopyNo = FCopyNo;
             memo->PrintScale = FPrintScale;

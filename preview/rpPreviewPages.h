@@ -9,10 +9,12 @@
 #include "rpOutline.h"
 #include "rpPagePack.h"
 #include "rpPictureCache.h"
+#include "rpPropCopy.h"
 #include "rpXML.h"
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TrpReportPage;
@@ -150,6 +152,8 @@ private:
     void AddObjectItem(TrpComponent* Obj, TrpXMLItem* Parent, bool WholeForm, bool FirstPass);
     std::unique_ptr<TrpReportPage> BuildPage(const TrpXMLItem* Item);
     void BuildObject(const TrpXMLItem* Item, TrpComponent* Parent);
+    // How objects rebuilt from Source get its values, planned on first use.
+    const TrpPropCopy& PropCopyOf(const TrpComponent* Source);
     static void WriteWholePage(TrpReportPage* Page, TrpXMLItem* Item);
     // Left/Top of an object item: its own "l"/"t", else its source's.
     long double ItemCoord(const TrpXMLItem* Item, bool Left) const;
@@ -172,6 +176,8 @@ private:
     std::vector<std::unique_ptr<TrpReportPage>> FSourcePages;
     // Serialised text of each source page (class name and attributes).
     std::vector<QString> FSourcePageTexts;
+    // Copy plans of source objects; forgotten with the source pages.
+    std::unordered_map<const TrpComponent*, std::unique_ptr<TrpPropCopy>> FPropCopies;
     std::vector<TCacheEntry> FPageCache;
     TrpXMLItem* FPagesItem = nullptr;
     // Finished pages in compact form; such an item has no children in

@@ -437,7 +437,7 @@ void TrpComponent::SetBounds(Extended ALeft, Extended ATop, Extended AWidth, Ext
 Extended TrpComponent::AbsLeft() const
 {
     Extended r = 0;
-    for (const TrpComponent* p = this; p && !dynamic_cast<const TrpDialogPage*>(p); p = p->FParent)
+    for (const TrpComponent* p = this; p && !p->IsDialogPage(); p = p->FParent)
         r += p->FLeft;
     return r;
 }
@@ -445,7 +445,7 @@ Extended TrpComponent::AbsLeft() const
 Extended TrpComponent::AbsTop() const
 {
     Extended r = 0;
-    for (const TrpComponent* p = this; p && !dynamic_cast<const TrpDialogPage*>(p); p = p->FParent)
+    for (const TrpComponent* p = this; p && !p->IsDialogPage(); p = p->FParent)
         r += p->FTop;
     return r;
 }

@@ -121,6 +121,8 @@ public:
     void SetOriginalBand(TrpBand* Value) { FOriginalBand = Value; }
 
     // --- virtual operations
+    // Absolute positions add up the parents' offsets below a dialog page.
+    virtual bool IsDialogPage() const { return false; }
     virtual void HandleFontChange();
     virtual QString GetDescription() const { return FName; }
     // Places the views of this object by their Align.

@@ -14,4 +14,6 @@ public:
 
 class TrpDialogPage : public TrpPage {
     RP_CLASS_INFO
+public:
+    bool IsDialogPage() const override { return true; }
 };

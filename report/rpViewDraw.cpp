@@ -25,17 +25,16 @@ QColor ColorOf(TrpColor C)
 
 // ------------------------------------------------------------ pictures
 
-// Decoded pictures, keyed by the image bytes' buffer. An entry keeps its
-// bytes alive, so a buffer address cannot be reused for other bytes while
-// it is cached.
+// Decoded pictures, keyed by the image bytes. Every rebuilt page brings
+// its picture in a fresh buffer, so equal bytes count as the same picture:
+// comparing them costs far less than decoding them again for every page.
 class TrpDecodedPictures {
 public:
     QImage Get(const QByteArray& Bytes)
     {
         std::lock_guard guard(FLock);
         for (size_t i = 0; i < FEntries.size(); ++i)
-            if (FEntries[i].Bytes.constData() == Bytes.constData()
-                && FEntries[i].Bytes.size() == Bytes.size()) {
+            if (FEntries[i].Bytes == Bytes) {
                 std::rotate(FEntries.begin(), FEntries.begin() + long(i), FEntries.begin() + long(i) + 1);
                 return FEntries.front().Image;
             }

@@ -39,6 +39,9 @@ QStringList SplitLines(const QString& Text)
 {
     if (Text.isEmpty())
         return QStringList();
+    // Most texts are one line: no copy, no splitting.
+    if (!Text.contains(u'\n') && !Text.contains(u'\r'))
+        return QStringList { Text };
     QString t = Text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     if (t.endsWith(u'\n'))
@@ -308,11 +311,18 @@ void TrpXMLSerializer::XMLToObj(const QString& Text, TrpPersistent* Obj)
 
 void TrpXMLSerializer::SetMemoText(TrpPersistent* Obj, const QString& Text)
 {
-    const QString textProp = Obj->ClassInfo().TextProp();
-    if (textProp.isEmpty())
-        return;
-    if (const TrpPropInfo* p = Obj->ClassInfo().FindProp(textProp); p && p->SetList)
-        p->SetList(*Obj, SplitLines(Text));
+    // Pages set the text of one class after another: remember the last
+    // class's text property (class tables live as long as the program).
+    thread_local const TrpClassInfo* lastClass = nullptr;
+    thread_local const TrpPropInfo* lastProp = nullptr;
+    const TrpClassInfo& cls = Obj->ClassInfo();
+    if (&cls != lastClass) {
+        const QString textProp = cls.TextProp();
+        lastProp = textProp.isEmpty() ? nullptr : cls.FindProp(textProp);
+        lastClass = &cls;
+    }
+    if (lastProp && lastProp->SetList)
+        lastProp->SetList(*Obj, SplitLines(Text));
 }
 
 void TrpXMLSerializer::ApplyAttribute(QStringView Name, const QString& RawValue, TrpPersistent* Obj)
@@ -320,13 +330,13 @@ void TrpXMLSerializer::ApplyAttribute(QStringView Name, const QString& RawValue,
     try {
         if (Name.size() == 1) {
             const char16_t c = Name[0].unicode();
-            const char* full = c == 'l' ? "Left"
-                : c == 't'              ? "Top"
-                : c == 'w'              ? "Width"
-                : c == 'h'              ? "Height"
-                                        : nullptr;
+            const char16_t* full = c == 'l' ? u"Left"
+                : c == 't'                  ? u"Top"
+                : c == 'w'                  ? u"Width"
+                : c == 'h'                  ? u"Height"
+                                            : nullptr;
             if (full) {
-                const TrpPropInfo* p = Obj->ClassInfo().FindProp(QString::fromLatin1(full));
+                const TrpPropInfo* p = Obj->ClassInfo().FindProp(QStringView(full));
                 long double v;
                 if (!p || !p->SetFloat)
                     return;

@@ -15,11 +15,12 @@
 //
 // The fill memos the engine makes for band backgrounds have no name and are
 // left out. Invariants: nothing is written to the database; the dump is
-// built whole before it is written, so a failure never leaves a partial
+// complete before any of it is written, so a failure never leaves a partial
 // dump looking like success.
 #include "PrepareCommand.h"
 
 #include "DbTable.h"
+#include "DeferredOutput.h"
 #include "ExpenseReport.h"
 #include "PdfOutput.h"
 #include "PelmoraError.h"
@@ -52,39 +53,47 @@ QString Number(Extended Value)
     return QString::number(double(Value), 'f', 2);
 }
 
-} // namespace
-
-QString DumpPages(TrpCustomPreviewPages& Pages)
+void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
 {
-    QString out;
-    const int count = Pages.Count();
-    for (int i = 0; i < count; ++i) {
-        out += QStringLiteral("page\t%1\n").arg(i + 1);
-        TrpReportPage* page = Pages.GetPage(i);
-        if (!page)
+    for (const auto& o : Page.Objects()) {
+        auto* band = dynamic_cast<TrpBand*>(o.get());
+        if (!band)
             continue;
-        for (const auto& o : page->Objects()) {
-            auto* band = dynamic_cast<TrpBand*>(o.get());
-            if (!band)
-                continue;
-            out += QStringLiteral("band\t%1\t%2\t%3\n")
-                       .arg(band->Name(), Number(band->Top()), Number(band->Height()));
-            for (const auto& v : band->Objects()) {
-                if (auto* memo = dynamic_cast<TrpCustomMemoView*>(v.get())) {
-                    if (memo->Name().isEmpty())
-                        continue;
-                    memo->TotalPages = count;
-                    out += QStringLiteral("memo\t%1\t%2\n")
-                               .arg(memo->Name(), DumpEscaped(memo->GetComponentText()));
-                } else if (dynamic_cast<TrpPictureView*>(v.get())) {
-                    out += QStringLiteral("picture\t%1\n").arg(v->Name());
-                } else {
-                    out += QStringLiteral("view\t%1\t%2\n").arg(v->ClassName(), v->Name());
-                }
+        Out += QStringLiteral("band\t%1\t%2\t%3\n")
+                   .arg(band->Name(), Number(band->Top()), Number(band->Height()));
+        for (const auto& v : band->Objects()) {
+            if (auto* memo = dynamic_cast<TrpCustomMemoView*>(v.get())) {
+                if (memo->Name().isEmpty())
+                    continue;
+                memo->TotalPages = PageCount;
+                Out += QStringLiteral("memo\t%1\t%2\n")
+                           .arg(memo->Name(), DumpEscaped(memo->GetComponentText()));
+            } else if (dynamic_cast<TrpPictureView*>(v.get())) {
+                Out += QStringLiteral("picture\t%1\n").arg(v->Name());
+            } else {
+                Out += QStringLiteral("view\t%1\t%2\n").arg(v->ClassName(), v->Name());
             }
         }
     }
-    return out;
+}
+
+} // namespace
+
+void DumpPages(TrpCustomPreviewPages& Pages, TDeferredOutput& Out)
+{
+    // Each page is needed once: none is kept, so memory stays flat.
+    auto* store = dynamic_cast<TrpPreviewPages*>(&Pages);
+    const int count = Pages.Count();
+    QString out;
+    for (int i = 0; i < count; ++i) {
+        out.clear();
+        out += QStringLiteral("page\t%1\n").arg(i + 1);
+        if (TrpReportPage* page = Pages.GetPage(i))
+            DumpPage(*page, count, out);
+        Out.Append(out);
+        if (store)
+            store->EmptyPageCache();
+    }
 }
 
 QString DumpEscaped(const QString& Text)
@@ -183,9 +192,9 @@ int RunPrepareCommand(const QStringList& arguments)
             }
             return 0;
         }
-        const QString dump = DumpPages(*report.PreviewPages());
-        Write(stdout, dump);
-        std::fflush(stdout);
+        TDeferredOutput dump;
+        DumpPages(*report.PreviewPages(), dump);
+        dump.WriteTo(stdout);
         return 0;
     } catch (const EUsage& usage) {
         Write(stderr, QStringLiteral("pelmora-tool prepare: %1\n").arg(usage.Message));

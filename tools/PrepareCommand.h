@@ -17,9 +17,11 @@ const TBuiltInReport& BuiltInReportOption(const std::optional<QString>& Name);
 // on success, 1 on any failure).
 int RunPrepareCommand(const QStringList& args);
 
+class TDeferredOutput;
 class TrpCustomPreviewPages;
-// Every prepared page as the store rebuilds it, in the dump format.
-QString DumpPages(TrpCustomPreviewPages& Pages);
+// Every prepared page as the store rebuilds it, in the dump format, page by
+// page to Out.
+void DumpPages(TrpCustomPreviewPages& Pages, TDeferredOutput& Out);
 
 // A memo text as the dump writes it: "\" as "\\", a tab as "\t", a line
 // break as "\n".

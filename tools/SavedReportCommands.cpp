@@ -1,9 +1,10 @@
 // pelmora-tool show and find over a saved prepared report. Both load the
 // file into the store of an empty report, which then rebuilds and draws its
-// pages as the preview would. Output is built whole before it is written,
-// so a failure never leaves partial output looking like success.
+// pages as the preview would. Output is complete before any of it is
+// written, so a failure never leaves partial output looking like success.
 #include "SavedReportCommands.h"
 
+#include "DeferredOutput.h"
 #include "PelmoraError.h"
 #include "PrepareCommand.h"
 #include "rpClass.h"
@@ -50,9 +51,9 @@ int RunShowCommand(const QStringList& args)
     }
     try {
         std::unique_ptr<TrpReport> report = LoadReport(args[0]);
-        const QString dump = DumpPages(*report->PreviewPages());
-        Write(stdout, dump);
-        std::fflush(stdout);
+        TDeferredOutput dump;
+        DumpPages(*report->PreviewPages(), dump);
+        dump.WriteTo(stdout);
         return 0;
     } catch (const std::exception& error) {
         Write(stderr, QStringLiteral("pelmora-tool show: %1: %2\n").arg(args[0], ErrorText(error)));
@@ -84,8 +85,10 @@ int RunFindCommand(const QStringList& args)
     try {
         std::unique_ptr<TrpReport> report = LoadReport(plain[0]);
         TrpCustomPreviewPages& pages = *report->PreviewPages();
+        // Each page is drawn once: none is kept, so memory stays flat.
+        auto* store = dynamic_cast<TrpPreviewPages*>(&pages);
         const QString& text = plain[1];
-        QString out;
+        TDeferredOutput out;
         TrpRecordingCanvas canvas;
         const int count = pages.Count();
         for (int i = 0; i < count; ++i) {
@@ -94,13 +97,15 @@ int RunFindCommand(const QStringList& args)
             TrpTextSearch::RecordPage(pages, i, canvas);
             for (const TrpTextOutput& output : canvas.Outputs())
                 if (TrpTextSearch::Matches(output.Text, text, matchCase))
-                    out += QStringLiteral("%1\t%2\t%3\n")
-                               .arg(i + 1)
-                               .arg(output.ObjectName, DumpEscaped(output.Text));
+                    out.Append(QStringLiteral("%1\t%2\t%3\n")
+                                   .arg(i + 1)
+                                   .arg(output.ObjectName, DumpEscaped(output.Text)));
+            if (store)
+                store->EmptyPageCache();
         }
-        Write(stdout, out);
-        std::fflush(stdout);
-        return out.isEmpty() ? 1 : 0;
+        const bool found = !out.IsEmpty();
+        out.WriteTo(stdout);
+        return found ? 0 : 1;
     } catch (const std::exception& error) {
         Write(stderr, QStringLiteral("pelmora-tool find: %1: %2\n").arg(plain[0], ErrorText(error)));
     }

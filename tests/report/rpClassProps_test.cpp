@@ -127,6 +127,29 @@ TEST(PropertyTables, EveryPropertySurvivesAWriteAReadAndACopy)
     }
 }
 
+// Rebuilding and drawing pages ask the class tables, not dynamic_cast,
+// what an object is: the tables' ancestry must be the C++ one.
+TEST(PropertyTables, AncestryMatchesTheTypes)
+{
+    for (const TrpClassInfo* cls : TrpClassRegistry::Classes()) {
+        const std::unique_ptr<TrpPersistentComponent> made = cls->Create();
+        ASSERT_NE(made, nullptr) << qPrintable(cls->ClassName());
+        const char* name = qPrintable(cls->ClassName());
+        EXPECT_EQ(cls->InheritsFrom(TrpComponent::StaticClassInfo()),
+            dynamic_cast<TrpComponent*>(made.get()) != nullptr)
+            << name;
+        EXPECT_EQ(
+            cls->InheritsFrom(TrpView::StaticClassInfo()), dynamic_cast<TrpView*>(made.get()) != nullptr)
+            << name;
+        EXPECT_EQ(cls->InheritsFrom(TrpCustomMemoView::StaticClassInfo()),
+            dynamic_cast<TrpCustomMemoView*>(made.get()) != nullptr)
+            << name;
+        EXPECT_EQ(cls->InheritsFrom(TrpPictureView::StaticClassInfo()),
+            dynamic_cast<TrpPictureView*>(made.get()) != nullptr)
+            << name;
+    }
+}
+
 // A copy made without the picture carries none of its bytes, only what the
 // rebuilt view needs; a memo's copy takes every format and highlight.
 TEST(PropertyTables, ComponentCopiesLeaveOutThePictureWhenAskedAndKeepCollections)

@@ -60,6 +60,32 @@ TEST_F(SavedReportCommandsTest, ShowDumpsASavedReportExactlyAsPrepareDoes)
     EXPECT_EQ(shown.Out, prepared.Out);
 }
 
+// Past a few megabytes the output waits in a temporary file: it still
+// comes out whole, in order, for prepare and show alike.
+TEST_F(SavedReportCommandsTest, ALongDumpComesOutWholeAndInOrder)
+{
+    const int rows = 26000;
+    const QString log = MakeLog(rows);
+    const QString file = Dir.filePath(QStringLiteral("long.rpd"));
+    const TResult prepared = Run({ QStringLiteral("prepare"), log });
+    ASSERT_EQ(prepared.Status, 0) << prepared.Err.toStdString();
+    ASSERT_GT(prepared.Out.toUtf8().size(), 4 << 20);
+    const QString page = QStringLiteral("page\t"), partname = QStringLiteral("memo\trpDBDataset1partname\t");
+    int pages = 0, row = 0;
+    for (const QStringView line : QStringView(prepared.Out).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(page)) {
+            ASSERT_EQ(line.mid(page.size()).toInt(), ++pages);
+        } else if (line.startsWith(partname)) {
+            ASSERT_EQ(line.mid(partname.size()), QStringLiteral("Part %1").arg(++row));
+        }
+    }
+    EXPECT_EQ(row, rows);
+    ASSERT_EQ(Run({ QStringLiteral("prepare"), log, QStringLiteral("--save"), file }).Status, 0);
+    const TResult shown = Run({ QStringLiteral("show"), file });
+    ASSERT_EQ(shown.Status, 0) << shown.Err.toStdString();
+    EXPECT_TRUE(shown.Out == prepared.Out);
+}
+
 TEST_F(SavedReportCommandsTest, FindListsDrawnTextsWithPageAndObject)
 {
     const QString log = MakeLog(80, { { 79, QStringLiteral("C:\\oil\tfilter") } });
