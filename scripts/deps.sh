@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth openbox unzip
   poppler-utils
+  mdbtools-dev
 )
 if [ "${1:-}" = "--asan" ]; then
   packages+=(libclang-rt-14-dev)
