@@ -204,3 +204,20 @@ TEST_F(JetImportDialogTest, AnOldFileThatCannotBeReadIsAnErrorBoxAndChangesNothi
     EXPECT_TRUE(form->ADOTable1->Active());
     EXPECT_FALSE(QFileInfo::exists(NewLog()));
 }
+
+// A settings file that names the old Access file itself (written by hand):
+// the table is not opened and the error box says how to carry it over.
+TEST_F(JetImportDialogTest, AStoredPathToTheOldFileSaysHowToCarryItOver)
+{
+    const QString old = Old();
+    Configure(old);
+
+    auto form = Start();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].Icon, TMsgIcon::Error);
+    EXPECT_TRUE(Dialogs.Messages()[0].Text.contains(QStringLiteral("Choose it with the path button")))
+        << Dialogs.Messages()[0].Text.toStdString();
+    EXPECT_FALSE(form->ADOTable1->Active());
+    EXPECT_EQ(ReadAll(old), ReadAll(JetLogFixture()));
+}
