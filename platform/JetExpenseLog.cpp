@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int TextLimit = 200; // characters, as the earlier program declared its texts
+constexpr qint64 JetPageSizeUnit = 2048; // bytes
 
 QString Native(const QString& fileName)
 {
@@ -131,8 +132,8 @@ TJetExpenseLog::TJetExpenseLog(const QString& fileName)
     F->FileName = fileName;
     const QString unreadable = QStringLiteral("Файл «%1» не удалось прочитать как базу данных Access: он "
                                               "повреждён, зашифрован или записан в незнакомом формате.");
-    // The file is read in pages and need not hold a whole last one only when damaged.
-    if (!IsJetDatabaseFile(fileName) || QFileInfo(fileName).size() % MDB_PGSIZE != 0)
+    // Jet files are whole pages (2 kB in Jet 3, 4 kB later); one that ends inside a page was cut.
+    if (!IsJetDatabaseFile(fileName) || QFileInfo(fileName).size() % JetPageSizeUnit != 0)
         F->Fail(unreadable);
     F->Mdb = mdb_open(QFile::encodeName(fileName).constData(), MDB_NOFLAGS);
     if (!F->Mdb || !CatalogComplete(F->Mdb))
