@@ -55,6 +55,7 @@ private:
 bool rpPrint(TrpPrintSource& Source, TDialogService& Dialogs, const TrpPrintDialogRunner& RunDialog)
 {
     TrpPrinters& printers = rpPrinters();
+    printers.Refresh();
     if (!printers.HasPhysicalPrinters()) {
         ErrorBox(Dialogs, rpGet(QStringLiteral("clNoPrinters")));
         return false;

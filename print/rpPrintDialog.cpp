@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 constexpr int A4Paper = 9;
@@ -107,36 +108,42 @@ TrpPrintDialog::TrpPrintDialog(TrpReport* Report, TrpPrintOptions& Options, TrpD
     CopiesPB = new QLabel(Label2);
     CopiesPB->setGeometry(12, 52, 120, 60);
 
+    // The boxes below are at least as wide as their longest entry needs in
+    // the style in use ("Direct (1-9)" must show whole); the order box sits
+    // under its caption, right of the other two.
     OtherGB = new QGroupBox(Text(207), this);
     OtherGB->setGeometry(8, 252, 261, 73);
     PrintL = new QLabel(Text(206), OtherGB);
     PrintL->setGeometry(8, 20, 40, 16);
     PrintPagesCB = new QComboBox(OtherGB);
-    PrintPagesCB->setGeometry(50, 16, 85, 22);
     PrintPagesCB->addItems(
         { Text(QStringLiteral("ppAll")), Text(QStringLiteral("ppOdd")), Text(QStringLiteral("ppEven")) });
-    OrderL = new QLabel(Text(211), OtherGB);
-    OrderL->setGeometry(140, 20, 35, 16);
-    OrderCB = new QComboBox(OtherGB);
-    OrderCB->setGeometry(176, 16, 79, 22);
-    OrderCB->addItems({ Text(QStringLiteral("poDirect")), Text(QStringLiteral("poReverse")) });
     DuplexL = new QLabel(Text(216), OtherGB);
     DuplexL->setGeometry(8, 46, 40, 16);
     DuplexCB = new QComboBox(OtherGB);
-    DuplexCB->setGeometry(50, 42, 85, 22);
     DuplexCB->addItems({ Text(QStringLiteral("dupDefault")), Text(QStringLiteral("dupVert")),
         Text(QStringLiteral("dupHorz")), Text(QStringLiteral("dupSimpl")) });
+    const int leftWidth = std::max({ 85, PrintPagesCB->sizeHint().width(), DuplexCB->sizeHint().width() });
+    PrintPagesCB->setGeometry(50, 16, leftWidth, 22);
+    DuplexCB->setGeometry(50, 42, leftWidth, 22);
+    OrderL = new QLabel(Text(211), OtherGB);
+    OrderCB = new QComboBox(OtherGB);
+    OrderCB->addItems({ Text(QStringLiteral("poDirect")), Text(QStringLiteral("poReverse")) });
+    const int orderLeft = 50 + leftWidth + 6;
+    OrderL->setGeometry(orderLeft, 20, 100, 16);
+    OrderCB->setGeometry(orderLeft, 42, std::max(79, OrderCB->sizeHint().width()), 22);
 
     ScaleGB = new QGroupBox(Text(213), this);
     ScaleGB->setGeometry(277, 252, 272, 45);
     PrintModeCB = new QComboBox(ScaleGB);
-    PrintModeCB->setGeometry(8, 16, 120, 22);
     PrintModeCB->addItems({ Text(QStringLiteral("pmDefault")), Text(QStringLiteral("pmSplit")),
         Text(QStringLiteral("pmJoin")), Text(QStringLiteral("pmScale")) });
+    const int modeWidth = std::max(120, PrintModeCB->sizeHint().width());
+    PrintModeCB->setGeometry(8, 16, modeWidth, 22);
     PagSizeL = new QLabel(Text(214), ScaleGB);
-    PagSizeL->setGeometry(134, 2, 130, 14);
+    PagSizeL->setGeometry(14 + modeWidth, 2, 130, 14);
     PagPageSizeCB = new QComboBox(ScaleGB);
-    PagPageSizeCB->setGeometry(134, 16, 130, 22);
+    PagPageSizeCB->setGeometry(14 + modeWidth, 16, 264 - 14 - modeWidth, 22);
 
     OkB = new QPushButton(Text(1), this);
     OkB->setGeometry(393, 302, 75, 25);
@@ -264,21 +271,31 @@ void TrpPrintDialog::CollateCBClick()
     PaintCopies();
 }
 
-// Two stacks of sheets: "1 2 3 | 1 2 3" collated, "1 1 | 2 2 | 3 3" not.
+std::vector<std::vector<int>> rpCopiesStacks(bool Collate)
+{
+    if (Collate)
+        return { { 1, 2, 3 }, { 1, 2, 3 } };
+    return { { 1, 1 }, { 2, 2 }, { 3, 3 } };
+}
+
+// Each stack's sheets overlap, shifted a little down; stacks stand apart.
 void TrpPrintDialog::PaintCopies()
 {
     QPixmap pix(120, 60);
     pix.fill(palette().color(QPalette::Window));
     QPainter p(&pix);
     p.setFont(font());
-    const bool collate = CollateCB->isChecked();
-    const int order[2][6] = { { 1, 1, 2, 2, 3, 3 }, { 1, 2, 3, 1, 2, 3 } };
-    for (int i = 0; i < 6; ++i) {
-        const QRect sheet(4 + i * 18 + (i / 3) * 4, 8 + (i % 3) * 3, 16, 22);
-        p.setPen(Qt::black);
-        p.setBrush(Qt::white);
-        p.drawRect(sheet);
-        p.drawText(sheet, Qt::AlignCenter, QString::number(order[collate ? 1 : 0][i]));
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    int x = 4;
+    for (const std::vector<int>& stack : rpCopiesStacks(CollateCB->isChecked())) {
+        for (size_t i = 0; i < stack.size(); ++i) {
+            const QRect sheet(x, 8 + int(i) * 3, 16, 22);
+            p.drawRect(sheet);
+            p.drawText(sheet, Qt::AlignCenter, QString::number(stack[i]));
+            x += 18;
+        }
+        x += 4;
     }
     p.end();
     CopiesPB->setPixmap(pix);

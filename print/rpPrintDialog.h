@@ -7,6 +7,7 @@
 #include "rpTypes.h"
 
 #include <QDialog>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +19,11 @@ class QRadioButton;
 class QSpinBox;
 class TDialogService;
 class TrpReport;
+
+// The stacks of sheets the copies picture shows for two copies of three
+// pages: collated two stacks "1 2 3", otherwise three stacks "1 1", "2 2",
+// "3 3".
+std::vector<std::vector<int>> rpCopiesStacks(bool Collate);
 
 class TrpPrintDialog : public QDialog {
 public:

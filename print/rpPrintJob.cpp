@@ -56,6 +56,10 @@ void TrpPrintJob::Run(const std::optional<std::vector<int>>& Sequence)
         FPrinter.SetTitle(FReport->ReportOptions()->Name());
     }
     const int copies = std::max(1, FOptions.Copies);
+    FPrinter.SetCollate(FOptions.Collate);
+    // Uncollated copies on a printer that cannot make them (a PDF file) are
+    // drawn here, each page that many times in a row.
+    FSelfCopies = !FOptions.Collate && !FPrinter.MakesCopies() ? copies : 1;
     FParity = false;
     FLastDuplex = dmNone;
     const auto pass = [this](int CopyNo) {
@@ -122,7 +126,7 @@ void TrpPrintJob::Copies(int CopyNo, int& StoreCopy, int& PrinterCopies) const
         PrinterCopies = 1;
     } else {
         StoreCopy = 1;
-        PrinterCopies = std::max(1, FOptions.Copies);
+        PrinterCopies = FSelfCopies > 1 ? 1 : std::max(1, FOptions.Copies);
     }
 }
 
@@ -212,7 +216,6 @@ bool TrpPrintJob::PrintPage(int Position, int CopyNo)
             int(duplex), copies);
     }
     BeginDocOnce();
-    FPrinter.BeginPage();
     Extended fx = 1, fy = 1;
     if (FOptions.PrintMode == pmScale && page->PaperWidth() > 0 && page->PaperHeight() > 0) {
         fx = FSheetWidth / page->PaperWidth();
@@ -220,9 +223,14 @@ bool TrpPrintJob::PrintPage(int Position, int CopyNo)
         FSource.SetPrintScale(std::min(fx, fy));
     }
     const QPoint dpi = FPrinter.DPI();
-    FSource.DrawPage(index, FPrinter.Canvas()->Painter(), fx * dpi.x() / 96.0L, fy * dpi.y() / 96.0L,
-        -FPrinter.LeftMargin() * dpi.x() / 25.4L, -FPrinter.TopMargin() * dpi.y() / 25.4L);
-    FPrinter.EndPage();
+    for (int copy = 1; copy <= FSelfCopies; ++copy) {
+        if (FSelfCopies > 1)
+            FSource.SetCopyNo(copy);
+        FPrinter.BeginPage();
+        FSource.DrawPage(index, FPrinter.Canvas()->Painter(), fx * dpi.x() / 96.0L, fy * dpi.y() / 96.0L,
+            -FPrinter.LeftMargin() * dpi.x() / 25.4L, -FPrinter.TopMargin() * dpi.y() / 25.4L);
+        FPrinter.EndPage();
+    }
     FFirstPage = false;
     FLastPaper = page->PaperSize();
     FLastWidth = width;
@@ -282,27 +290,29 @@ bool TrpPrintJob::SplitPage(int Position, int CopyNo)
     const Extended stepY = (printableH - FSplicingLine) * toY;
     const Extended pageW = pw * rp01cm * dpi.x() / 96.0L;
     const Extended pageH = ph * rp01cm * dpi.y() / 96.0L;
-    for (int row = 0; row < ny; ++row)
-        for (int col = 0; col < nx; ++col) {
-            FPrinter.BeginPage();
-            QPainter* canvas = FPrinter.Canvas()->Painter();
-            const Extended offX = -col * stepX;
-            const Extended offY = -row * stepY;
-            if (canvas) {
-                canvas->save();
-                const Extended left = col > 0 ? FSplicingLine * toX : 0;
-                const Extended top = row > 0 ? FSplicingLine * toY : 0;
-                const Extended right = std::min(printableW * toX, pageW + offX);
-                const Extended bottom = std::min(printableH * toY, pageH + offY);
-                canvas->setClipRect(
-                    QRectF(double(left), double(top), double(std::max<Extended>(0, right - left)),
-                        double(std::max<Extended>(0, bottom - top))));
+    // Each sheet after the first of a row or column starts a splicing line
+    // before the previous one ended: the strip is printed on both, so that
+    // a row on the cut is whole on one of them and the sheets can be laid
+    // over each other along it when they are joined.
+    for (int copy = 1; copy <= FSelfCopies; ++copy)
+        for (int row = 0; row < ny; ++row)
+            for (int col = 0; col < nx; ++col) {
+                FPrinter.BeginPage();
+                QPainter* canvas = FPrinter.Canvas()->Painter();
+                const Extended offX = -col * stepX;
+                const Extended offY = -row * stepY;
+                if (canvas) {
+                    canvas->save();
+                    const Extended right = std::min(printableW * toX, pageW + offX);
+                    const Extended bottom = std::min(printableH * toY, pageH + offY);
+                    canvas->setClipRect(QRectF(
+                        0, 0, double(std::max<Extended>(0, right)), double(std::max<Extended>(0, bottom))));
+                }
+                FSource.DrawPage(index, canvas, dpi.x() / 96.0L, dpi.y() / 96.0L, offX, offY);
+                if (canvas)
+                    canvas->restore();
+                FPrinter.EndPage();
             }
-            FSource.DrawPage(index, canvas, dpi.x() / 96.0L, dpi.y() / 96.0L, offX, offY);
-            if (canvas)
-                canvas->restore();
-            FPrinter.EndPage();
-        }
     AfterPage(index);
     return true;
 }

@@ -70,4 +70,5 @@ private:
     std::vector<int> FUsedBins;
     Extended FSheetWidth = 0, FSheetHeight = 0;
     int FSplicingLine = 0;
+    int FSelfCopies = 1; // times the job draws each page itself
 };

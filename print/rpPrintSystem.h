@@ -40,6 +40,9 @@ struct TrpDeviceMode {
     int Copies = 1;
     int DefaultSource = rpBinAuto;
     int Duplex = rpDuplexSimplex;
+    // Uncollated, a job asking for several copies prints each page that many
+    // times before the next.
+    bool Collate = true;
 
     bool operator==(const TrpDeviceMode&) const = default;
 };
@@ -89,8 +92,17 @@ public:
     virtual void ResetDevice(const TrpDeviceMode& Mode) = 0;
     virtual void StartPage() = 0;
     virtual void EndPage() = 0;
+    // Hands the finished document to the printer; throws EPelmoraError
+    // with the reason when the printer does not take it.
     virtual void EndDoc() = 0;
+    // Drops the document: nothing of it reaches the printer or a file.
     virtual void AbortDoc() = 0;
+    // Whether the printer makes the copies a device mode asks for; when it
+    // does not, the job draws them itself.
+    virtual bool MakesCopies() const = 0;
+    // The name of the last job the printer took ("QUEUE-NUMBER" for a print
+    // server, the file for a file); empty when there is none.
+    virtual QString LastJob() const = 0;
 
     // Raw jobs: bytes passed to the printer unchanged.
     virtual void StartRawDoc(const QString& Title, const QString& FileName) = 0;

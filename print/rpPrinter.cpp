@@ -11,7 +11,10 @@
 //  4. Sizes and margins read from a device are whole millimetres (rounded,
 //     halves to even); they change only when the capabilities were valid.
 //  5. A real printer is idle or printing (BeginDoc..EndDoc); EndDoc puts the
-//     default source and duplex mode back into the device mode.
+//     default source and duplex mode back into the device mode, also when
+//     the device refuses the document (the refusal then reaches the caller).
+//  6. Abort ends the drawing before the device drops the document, so that
+//     nothing drawn is finished into a document after all.
 #include "rpPrinter.h"
 
 #include "DialogService.h"
@@ -308,6 +311,7 @@ void TrpPrinter::SetPrintParams(int APaperSize, Extended APaperWidth, Extended A
     FMode.PaperSize = APaperSize;
     FMode.Orientation = OrientationCode(AOrientation);
     FMode.Copies = ACopies;
+    FMode.Collate = FCollate;
     FMode.DefaultSource = ABin != rpBinAuto ? ABin : (FBin != -1 ? FBin : FDefBin);
 
     // Job duplex modes count from "none" (0); the driver's from simplex (1).
@@ -362,30 +366,37 @@ void TrpPrinter::EndDoc()
     if (!FDevice)
         return;
     FCanvas->SetDevice(nullptr);
-    if (FPrinting) {
-        // Drivers may fail or raise floating-point traps while ending; the
-        // pages are out by then, so neither reaches the caller.
-        std::fenv_t saved;
-        std::feholdexcept(&saved);
-        try {
-            FDevice->EndDoc();
-        } catch (...) {
-        }
-        std::fesetenv(&saved);
-    }
+    const bool printing = FPrinting;
     FPrinting = false;
     FBin = -1;
     FDuplex = -1;
     FMode.DefaultSource = FDefBin;
     FMode.Duplex = FDefDuplex;
+    if (!printing) {
+        FDevice->ResetDevice(FMode);
+        return;
+    }
+    // Floating-point traps a driver may raise while ending stay inside it;
+    // a refused document does not.
+    std::fenv_t saved;
+    std::feholdexcept(&saved);
+    try {
+        FDevice->EndDoc();
+        FLastJob = FDevice->LastJob();
+    } catch (...) {
+        std::fesetenv(&saved);
+        FDevice->ResetDevice(FMode);
+        throw;
+    }
+    std::fesetenv(&saved);
     FDevice->ResetDevice(FMode);
 }
 
 void TrpPrinter::Abort()
 {
     if (FDevice && FPrinting) {
-        FDevice->AbortDoc();
         FCanvas->SetDevice(nullptr);
+        FDevice->AbortDoc();
         FPrinting = false;
     }
     EndDoc();
@@ -426,6 +437,11 @@ void TrpPrinter::PropertiesDlg()
         FDuplex = FMode.Duplex;
 }
 
+bool TrpPrinter::MakesCopies() const
+{
+    return !FDevice || FDevice->MakesCopies();
+}
+
 // ------------------------------------------------------------ printer list
 
 TrpPrinters::TrpPrinters(TrpPrintSystem& ASystem, TDialogService& ADialogs)
@@ -458,6 +474,15 @@ void TrpPrinters::FillPrinters()
         FDefaultIndex = 0;
     }
     SetPrinterIndex(-1);
+}
+
+void TrpPrinters::Refresh()
+{
+    const QString current = HasPhysicalPrinters() ? Printer()->Name() : QString();
+    FillPrinters();
+    const int index = current.isEmpty() ? -1 : int(FPrinters.indexOf(current));
+    if (index >= 0 && index != FPrinterIndex)
+        SetPrinterIndex(index);
 }
 
 void TrpPrinters::SetPrinterIndex(int Value)

@@ -84,6 +84,9 @@ public:
         TrpPrinterOrientation AOrientation, int ABin, int ADuplex, int ACopies)
         = 0;
     virtual void PropertiesDlg() = 0;
+    // Whether the printer makes the copies SetPrintParams asks for; when
+    // it does not, a job draws them itself.
+    virtual bool MakesCopies() const { return true; }
 
     // List position of a number, or -1.
     int PaperIndex(int Number) const;
@@ -120,6 +123,13 @@ public:
     bool Printing() const { return FPrinting; }
     QString Title() const { return FTitle; }
     void SetTitle(const QString& Value) { FTitle = Value; }
+    // Whether the copies SetPrintParams asks for are collated; applies from
+    // the next SetPrintParams.
+    bool Collate() const { return FCollate; }
+    void SetCollate(bool Value) { FCollate = Value; }
+    // The name of the last job the printer took ("QUEUE-NUMBER"); empty
+    // when none.
+    QString LastJob() const { return FLastJob; }
 
 protected:
     int FBin = -1;
@@ -148,6 +158,8 @@ protected:
     QString FPort;
     bool FPrinting = false;
     QString FTitle;
+    bool FCollate = true;
+    QString FLastJob;
 };
 
 // Stands in when no printer is installed: 600 dpi, the table's papers,
@@ -193,6 +205,7 @@ public:
     void SetPrintParams(int APaperSize, Extended APaperWidth, Extended APaperHeight,
         TrpPrinterOrientation AOrientation, int ABin, int ADuplex, int ACopies) override;
     void PropertiesDlg() override;
+    bool MakesCopies() const override;
 
     // The driver's settings as last applied.
     const TrpDeviceMode& DeviceMode() const { return FMode; }
@@ -217,6 +230,9 @@ public:
     // Rebuilds the list from the printing services; the default printer
     // becomes current.
     void FillPrinters();
+    // Rebuilds the list, so that printers added or removed since are seen;
+    // the current printer stays current while it is still there.
+    void Refresh();
     int Count() const { return int(FPrinterList.size()); }
     TrpCustomPrinter* Items(int Index) const { return FPrinterList[size_t(Index)].get(); }
     const QStringList& Printers() const { return FPrinters; }

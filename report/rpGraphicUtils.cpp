@@ -23,7 +23,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -855,6 +857,74 @@ bool IsSpaceChar(QChar C)
     return C == u' ' || C == QChar(0x00A0);
 }
 
+bool HasRightToLeft(const QString& Text)
+{
+    for (QChar c : Text)
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            break;
+        }
+    return false;
+}
+
+// Where each character of a line lies from the line's left end, in device
+// pixels, once mixed directions are put in their visual order by Qt's
+// bidirectional layout: the order comes from the layout's cursor edges, the
+// widths stay the line's own advances (so the line keeps its width and its
+// breaks). A surrogate pair moves as one character.
+std::vector<int> VisualLefts(
+    const QString& Chars, const std::vector<int>& Advances, bool RightToLeft, const QFont& Font)
+{
+    QTextLayout layout(Chars, Font);
+    QTextOption option;
+    option.setTextDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e7);
+    layout.endLayout();
+    const int count = int(Chars.size());
+    const auto pairAt
+        = [&](int I) { return I + 1 < count && Chars[I].isHighSurrogate() && Chars[I + 1].isLowSurrogate(); };
+    std::vector<std::pair<qreal, int>> order;
+    for (int i = 0; i < count; ++i) {
+        const int units = pairAt(i) ? 2 : 1;
+        // Where the layout put the glyphs of this character; a cursor edge
+        // is ambiguous where the direction changes, so it only stands in for
+        // a character without glyphs.
+        qreal left = std::numeric_limits<qreal>::max();
+        if (line.isValid())
+            for (const QGlyphRun& run : line.glyphRuns(i, units))
+                for (const QPointF& at : run.positions())
+                    left = std::min(left, at.x());
+        if (left == std::numeric_limits<qreal>::max())
+            left = line.isValid() ? line.cursorToX(i) : i;
+        order.push_back({ left, i });
+        i += units - 1;
+    }
+    std::stable_sort(order.begin(), order.end(),
+        [](const std::pair<qreal, int>& A, const std::pair<qreal, int>& B) { return A.first < B.first; });
+    std::vector<int> lefts(size_t(count), 0);
+    int x = 0;
+    for (const auto& [edge, i] : order) {
+        lefts[size_t(i)] = x;
+        x += Advances[size_t(i)];
+        if (pairAt(i)) {
+            lefts[size_t(i) + 1] = x;
+            x += Advances[size_t(i) + 1];
+        }
+    }
+    return lefts;
+}
+
 } // namespace
 
 void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
@@ -947,7 +1017,18 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
             const TrpHTMLTag& t = p.Runs[size_t(ri)].Tag;
             TrpFontMetricsCache* m = MetricsFor(t, devPx(t.Size));
             const bool small = t.SubType != ssNormal;
-            int a = m->Advance(chars[k].unicode()) + (small ? int(rpRound(Extended(csDev) / 1.5L)) : csDev);
+            const int spacing = small ? int(rpRound(Extended(csDev) / 1.5L)) : csDev;
+            const char16_t c = chars[k].unicode();
+            if (QChar::isHighSurrogate(c) && k + 1 < count && chars[k + 1].isLowSurrogate()) {
+                // One character in two code units: its advance on the first,
+                // nothing on the second.
+                FDevAdv[size_t(k)] = m->PairAdvance(c, chars[k + 1].unicode()) + spacing;
+                FDevAdv[size_t(k) + 1] = 0;
+                sum += FDevAdv[size_t(k)];
+                ++k;
+                continue;
+            }
+            const int a = m->Advance(c) + spacing;
             FDevAdv[size_t(k)] = a;
             sum += a;
         }
@@ -987,6 +1068,13 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
         }
         x0 += indent + ox;
         const int lineTop = oy + y;
+        // Lines with right-to-left text are placed in visual order; others
+        // keep the placement they always had.
+        const bool bidi = HasRightToLeft(chars);
+        const std::vector<int> lefts = bidi
+            ? VisualLefts(chars, FDevAdv, FRTLReading,
+                MetricsFor(p.Runs[size_t(ri0)].Tag, devPx(p.Runs[size_t(ri0)].Tag.Size))->Font())
+            : std::vector<int>();
 
         // Output run by run.
         int k = 0;
@@ -1008,7 +1096,9 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
             positions.resize(end - k);
             for (int j = k; j < end; ++j) {
                 const int glyph = FDevAdv[size_t(j)] - csDev;
-                const int x = FRTLReading ? x0 + width - cum - glyph : x0 + cum;
+                const int x = bidi ? x0 + lefts[size_t(j)]
+                    : FRTLReading  ? x0 + width - cum - glyph
+                                   : x0 + cum;
                 positions[j - k] = QPointF(x, baseline);
                 cum += FDevAdv[size_t(j)];
             }
@@ -1055,8 +1145,11 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
                 f.setUnderline(t.Style.testFlag(fsUnderline));
                 f.setStrikeOut(t.Style.testFlag(fsStrikeOut));
                 C->setFont(f);
-                for (qsizetype g = 0; g < seg.size(); ++g)
-                    C->drawText(positions[g], seg.mid(g, 1).toString());
+                for (qsizetype g = 0; g < seg.size(); ++g) {
+                    const qsizetype units = seg[g].isHighSurrogate() && g + 1 < seg.size() ? 2 : 1;
+                    C->drawText(positions[g], seg.mid(g, units).toString());
+                    g += units - 1;
+                }
             }
             k = end;
         }

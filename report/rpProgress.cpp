@@ -83,6 +83,17 @@ TrpProgress::TrpProgress(QWidget* Parent)
         FActiveForm = nullptr;
     if (FActiveForm)
         FActiveForm->setEnabled(false);
+
+    // Work is often started from a modal window (the preview). Shown without
+    // waiting, a modal window of its own is the one window above that still
+    // takes clicks and keys, so Cancel and Escape reach it; the work goes on
+    // in this thread meanwhile. Kept above the window it was started from.
+    setWindowModality(Qt::ApplicationModal);
+    if (FActiveForm) {
+        winId();
+        if (QWindow* parent = FActiveForm->window()->windowHandle())
+            windowHandle()->setTransientParent(parent);
+    }
 }
 
 TrpProgress::~TrpProgress()
@@ -100,6 +111,11 @@ void TrpProgress::Execute(int MaxValue, const QString& Msg, bool Canceled, bool 
     SetMessage(Msg);
     show();
     KeepOnScreen();
+    // Escape goes to the focused window: this one.
+    raise();
+    activateWindow();
+    if (Canceled)
+        FCancelB->setFocus();
     QCoreApplication::processEvents();
 }
 

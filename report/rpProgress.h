@@ -11,9 +11,11 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The progress window: borderless, 271 x 101, never modal. While it exists
-// the window that was active at its creation is disabled; hiding or
-// destroying it enables that window again.
+// The progress window: borderless, 271 x 101, shown without waiting (the
+// work runs on meanwhile) but modal, so that it is the window that takes
+// clicks and keys even above a modal window. While it exists the window that
+// was active at its creation is disabled; hiding or destroying it enables
+// that window again.
 class TrpProgress : public QWidget {
 public:
     explicit TrpProgress(QWidget* Parent = nullptr);

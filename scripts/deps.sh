@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth openbox unzip
   poppler-utils
+  cups-daemon cups-client cups-ipp-utils libcups2-dev
   mdbtools-dev
 )
 if [ "${1:-}" = "--asan" ]; then

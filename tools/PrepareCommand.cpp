@@ -22,6 +22,7 @@
 #include "ExpenseReport.h"
 #include "PdfOutput.h"
 #include "PelmoraError.h"
+#include "PrintOutput.h"
 #include "ViewOptions.h"
 #include "rpClass.h"
 #include "rpDBSet.h"
@@ -32,8 +33,11 @@
 
 namespace {
 
-const char* const PrepareUsage = "usage: pelmora-tool prepare DATABASE [--car NAME | --from DATE --to DATE] "
-                                 "[--sort COLUMN [--desc]] [--save FILE.rpd] [--pdf FILE]\n";
+const char* const PrepareUsage
+    = "usage: pelmora-tool prepare DATABASE [--car NAME | --from DATE --to DATE] "
+      "[--sort COLUMN [--desc]] [--save FILE.rpd] [--pdf FILE]\n"
+      "       [--print PRINTER [--pages RANGE] [--copies N] [--collate | --no-collate]\n"
+      "        [--duplex none|long|short]]\n";
 
 void Write(FILE* out, const QString& text)
 {
@@ -107,9 +111,11 @@ QString DumpEscaped(const QString& Text)
 int RunPrepareCommand(const QStringList& arguments)
 {
     try {
-        // --save FILE and --pdf FILE are this command's own; the rest choose the rows.
+        // --save, --pdf and --print with theirs are this command's own; the
+        // rest choose the rows.
         QStringList viewArgs = arguments;
         const QString pdf = TakePdfOption(viewArgs);
+        const std::optional<TPrintRequest> print = TakePrintOptions(viewArgs);
         QString saveFile;
         if (const qsizetype at = viewArgs.indexOf(QStringLiteral("--save")); at >= 0) {
             if (at + 1 >= viewArgs.size())
@@ -120,7 +126,8 @@ int RunPrepareCommand(const QStringList& arguments)
                 throw EUsage { QStringLiteral("--save given twice") };
         }
         const TViewOptions options = ParseViewOptions(viewArgs, false);
-        const std::unique_ptr<QGuiApplication> app = pdf.isEmpty() ? nullptr : MakeDrawingApplication();
+        const std::unique_ptr<QGuiApplication> app
+            = pdf.isEmpty() && !print ? nullptr : MakeDrawingApplication();
         TDbTable table;
         OpenView(table, options);
 
@@ -134,11 +141,15 @@ int RunPrepareCommand(const QStringList& arguments)
         report.EngineOptions()->SetSilentMode(simReThrow);
         if (!report.PrepareReport(true) || !report.PreviewPages())
             throw EPelmoraError(QStringLiteral("the report could not be prepared"));
-        if (!saveFile.isEmpty() || !pdf.isEmpty()) {
+        if (!saveFile.isEmpty() || !pdf.isEmpty() || print) {
             if (!saveFile.isEmpty())
                 report.PreviewPages()->SaveToFile(saveFile);
             if (!pdf.isEmpty())
                 WritePreparedPDF(report, pdf);
+            if (print) {
+                Write(stdout, PrintPrepared(report, *print) + QLatin1Char('\n'));
+                std::fflush(stdout);
+            }
             return 0;
         }
         const QString dump = DumpPages(*report.PreviewPages());

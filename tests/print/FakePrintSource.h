@@ -5,6 +5,7 @@
 #include "rpClass.h"
 #include "rpPrintSource.h"
 
+#include <QPainter>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct TDrawnPage {
     int Index;
     int CopyNo;
     long double ScaleX, ScaleY, OffsetX, OffsetY, PrintScale;
+    QRectF Clip; // device pixels; empty when the canvas had no clipping
 };
 
 class TFakePrintSource : public TrpPrintSource {
@@ -42,10 +44,11 @@ public:
     TrpReport* Report() override { return &FReport; }
     int Count() override { return int(FPages.size()); }
     TrpReportPage* GetPage(int Index) override { return FPages[size_t(Index)].get(); }
-    void DrawPage(int Index, QPainter*, long double ScaleX, long double ScaleY, long double OffsetX,
+    void DrawPage(int Index, QPainter* Canvas, long double ScaleX, long double ScaleY, long double OffsetX,
         long double OffsetY) override
     {
-        Draws.push_back({ Index, CopyNo, ScaleX, ScaleY, OffsetX, OffsetY, PrintScale });
+        const QRectF clip = Canvas && Canvas->hasClipping() ? Canvas->clipBoundingRect() : QRectF();
+        Draws.push_back({ Index, CopyNo, ScaleX, ScaleY, OffsetX, OffsetY, PrintScale, clip });
     }
     void EmptyPageCache() override { ++CacheEmptied; }
     void SetCopyNo(int Value) override { CopyNo = Value; }

@@ -215,6 +215,16 @@ TEST_F(JobFixture, SplitModeTilesAnA3PageOverA4SheetsWithTheSplicingLine)
         EXPECT_NEAR(double(Source.Draws[size_t(i)].OffsetX), 0, 1e-9);
         EXPECT_DOUBLE_EQ(double(Source.Draws[size_t(i)].ScaleX), 600.0 / 96);
     }
+    // Each sheet after the first shows again the splicing line's strip at the
+    // end of the one before, so a row on the cut is not lost.
+    const double strip = 3 * 600 / 25.4;
+    for (size_t i = 1; i < 3; ++i) {
+        const TDrawnPage& before = Source.Draws[i - 1];
+        const TDrawnPage& sheet = Source.Draws[i];
+        const double endBefore = before.Clip.bottom() - double(before.OffsetY);
+        const double start = sheet.Clip.top() - double(sheet.OffsetY);
+        EXPECT_NEAR(endBefore - start, strip, 1) << i;
+    }
 }
 
 TEST_F(JobFixture, JoinModePutsTwoA5PagesOnATurnedA4Sheet)

@@ -164,6 +164,17 @@ TEST_F(PrintFixture, DialogShowsTheOptionsAndWritesTheChoicesOnOk)
     EXPECT_EQ(dialog.Duplex(), dmHorizontal);
 }
 
+TEST_F(PrintFixture, DialogBoxesFitTheirTextsAndTheCopiesPictureShowsTheStacks)
+{
+    Install({ "Laser" });
+    TrpPrintOptions options;
+    TrpPrintDialog dialog(nullptr, options, dmNone, 1, *Dialogs);
+    for (QComboBox* box : { dialog.OrderCB, dialog.PrintPagesCB, dialog.DuplexCB, dialog.PrintModeCB })
+        EXPECT_GE(box->width(), box->sizeHint().width()) << box->currentText().toStdString();
+    EXPECT_EQ(rpCopiesStacks(true), (std::vector<std::vector<int>> { { 1, 2, 3 }, { 1, 2, 3 } }));
+    EXPECT_EQ(rpCopiesStacks(false), (std::vector<std::vector<int>> { { 1, 1 }, { 2, 2 }, { 3, 3 } }));
+}
+
 TEST_F(PrintFixture, PrintToFileAsksForTheFileAndItsCancelCancelsTheDialog)
 {
     Install({ "Laser" });

@@ -5,9 +5,67 @@
 #include "rpFontPin.h"
 #include "rpGraphicUtils.h"
 
+#include <QMap>
+#include <QPaintEngine>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A canvas that keeps each text drawn on it with its left end.
+class TTextRecorder : public QPaintDevice {
+public:
+    struct TItem {
+        QString Text;
+        qreal X;
+    };
+    std::vector<TItem> Items;
+
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+    int metric(PaintDeviceMetric Metric) const override
+    {
+        switch (Metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 4000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return 1 * int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class TEngine : public QPaintEngine {
+    public:
+        explicit TEngine(TTextRecorder& Owner)
+            : FOwner(Owner)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawTextItem(const QPointF& P, const QTextItem& Item) override
+        {
+            FOwner.Items.push_back({ Item.text(), P.x() });
+        }
+        Type type() const override { return User; }
+
+    private:
+        TTextRecorder& FOwner;
+    };
+    mutable TEngine FEngine { *this };
+};
 
 // A layout object set up like a plain memo: Arial 10, word wrap, default
 // gaps, the given text width in report pixels.
@@ -239,4 +297,58 @@ TEST_F(Layout, CutInsideTaggedTextReopensTheStyleInForce)
     EXPECT_EQ(t.GetOutBoundsText(paraBreak),
         QStringList { QStringLiteral("<b>a <font color=\"#00FF00\">test of</font> wrapping") });
     EXPECT_TRUE(paraBreak);
+}
+
+TEST_F(Layout, ACharacterOutsideTheBasicPlaneIsDrawnWholeWithItsOwnAdvance)
+{
+    // A car emoji between two letters: no font here has it, so each
+    // character is drawn on its own at its place.
+    Make(400).SetText({ QStringLiteral("a\U0001F697b") });
+    TTextRecorder canvas;
+    QPainter painter(&canvas);
+    t.DrawText(&painter, haLeft, vaTop);
+    painter.end();
+    QStringList texts;
+    for (const auto& item : canvas.Items)
+        texts << item.Text;
+    ASSERT_EQ(texts, (QStringList { "a", "\U0001F697", "b" }));
+    const qreal letter = canvas.Items[1].X - canvas.Items[0].X;
+    const qreal emoji = canvas.Items[2].X - canvas.Items[1].X;
+    EXPECT_GT(letter, 0);
+    // The emoji takes its width; before, "b" was drawn over it.
+    EXPECT_GT(emoji, letter);
+}
+
+TEST_F(Layout, RightToLeftWordsArePlacedInVisualOrder)
+{
+    // "ab" and an Arabic word: drawn a character at a time (the pinned font
+    // has no Arabic), each at its visual place.
+    const QString arabic = QStringLiteral("\u0633\u0644\u0645");
+    struct TCase {
+        bool RightToLeftReading;
+        bool LatinFirst; // the Latin word left of the Arabic one
+    };
+    for (const TCase c : { TCase { false, true }, TCase { true, false } }) {
+        SCOPED_TRACE(c.RightToLeftReading ? "right-to-left reading" : "left-to-right reading");
+        t.SetFont(TrpFont());
+        t.SetOptions(true, false, c.RightToLeftReading, false, true, true, 0);
+        t.SetGaps(0, 0, 2);
+        const QRect r(0, 0, 400, 100);
+        t.SetDimensions(1, 1, 1, r, r);
+        t.SetText({ QStringLiteral("ab ") + arabic });
+        TTextRecorder canvas;
+        QPainter painter(&canvas);
+        t.DrawText(&painter, haLeft, vaTop);
+        painter.end();
+        QMap<QString, qreal> x;
+        for (const auto& item : canvas.Items)
+            x[item.Text] = item.X;
+        ASSERT_EQ(x.size(), 6) << canvas.Items.size();
+        // Letters of the Arabic word run from right to left, Latin ones from
+        // left to right.
+        EXPECT_GT(x[arabic.mid(0, 1)], x[arabic.mid(1, 1)]);
+        EXPECT_GT(x[arabic.mid(1, 1)], x[arabic.mid(2, 1)]);
+        EXPECT_LT(x["a"], x["b"]);
+        EXPECT_EQ(x["b"] < x[arabic.mid(2, 1)], c.LatinFirst);
+    }
 }

@@ -270,7 +270,9 @@ TEST(ProgressWindow, LayoutFollowsTheBarAndCancelButton)
 
     window.Execute(3, "Working", false, true);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(window.isModal());
+    // Execute returned at once; the window is the modal one, so that it takes
+    // input above any modal window the work was started from.
+    EXPECT_EQ(QApplication::activeModalWidget(), &window);
     EXPECT_FALSE(window.CancelB()->isVisible());
     EXPECT_TRUE(window.Bar()->isVisible());
     EXPECT_EQ(window.LMessage()->y(), 15);

@@ -92,6 +92,8 @@ public:
     void EndPage() override { FModel.Calls << QStringLiteral("EndPage"); }
     void EndDoc() override { FModel.Calls << QStringLiteral("EndDoc"); }
     void AbortDoc() override { FModel.Calls << QStringLiteral("AbortDoc"); }
+    bool MakesCopies() const override { return FModel.MakesCopies; }
+    QString LastJob() const override { return QString(); }
     void StartRawDoc(const QString&, const QString&) override { FModel.Calls << QStringLiteral("StartRaw"); }
     void WriteRaw(const QByteArray& Buffer) override
     {

@@ -30,6 +30,8 @@ struct TrpFakePrinterModel {
     bool BinsThrow = false;
     // Capabilities report a zero resolution (no valid context).
     bool InvalidCaps = false;
+    // A printer that makes copies itself (a print server) or not (a file).
+    bool MakesCopies = true;
     // The driver's dialog: changes the mode and answers true to confirm.
     std::function<bool(TrpDeviceMode&)> Properties;
 
