@@ -183,4 +183,24 @@ QPixmap Cross(int size)
     return c.Take();
 }
 
+QPixmap BarChart(int size)
+{
+    Canvas c(size);
+    QPainter& p = c.painter;
+    p.setPen(Outline(QColor(60, 60, 60)));
+    p.drawLine(QPointF(1.5, 1.5), QPointF(1.5, 14.5));
+    p.drawLine(QPointF(1.5, 14.5), QPointF(14.5, 14.5));
+    const struct {
+        qreal left, top;
+        QColor colour;
+    } bars[] = { { 3.5, 8, QColor(90, 140, 220) }, { 7, 3, QColor(220, 120, 60) },
+        { 10.5, 6, QColor(80, 170, 90) } };
+    for (const auto& bar : bars) {
+        p.setPen(Outline(bar.colour.darker(150)));
+        p.setBrush(bar.colour);
+        p.drawRect(QRectF(bar.left, bar.top, 2.5, 14 - bar.top));
+    }
+    return c.Take();
+}
+
 } // namespace Glyphs

@@ -15,5 +15,6 @@ QPixmap FunnelOff(int size); // remove filter: funnel with a red cross
 QPixmap Pencil(int size); // edit selected record
 QPixmap ListLines(int size); // edit the car list
 QPixmap Cross(int size); // delete record
+QPixmap BarChart(int size); // statistics: three bars on an axis
 
 } // namespace Glyphs

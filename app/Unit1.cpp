@@ -230,6 +230,7 @@ void TForm1::ConnectHandlers()
         [this](int section) { Guarded([&] { DBGrid1TitleClick(section); }); });
     handle(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
     handle(SpeedButton3, &QToolButton::clicked, &TForm1::SpeedButton3Click);
+    handle(SpeedButton8, &QToolButton::clicked, &TForm1::SpeedButton8Click);
     connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
         Guarded([&] {
             DataSource1->SetCurrentRow(index.row()); // the clicked row becomes current first

@@ -30,6 +30,7 @@ class TTotalEdit;
 class TrpDBDataset;
 class TrpReport;
 class TForm2;
+class TStatisticsForm;
 struct TServices;
 
 class TForm1 : public QWidget {
@@ -80,6 +81,7 @@ public:
     void BitBtn1Click(); // opens the car-list editor
     void SpeedButton3Click(); // exports the rows in view to a workbook
     void SpeedButton2Click(); // prints the rows in view through rpReport1
+    void SpeedButton8Click(); // opens the statistics window over the whole log
 
     // Controls, owned by the window.
     QTableView* DBGrid1 = nullptr;
@@ -100,6 +102,7 @@ public:
     QToolButton* SpeedButton1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton8 = nullptr; // beside the workbook export: statistics
     QPushButton* Button3 = nullptr;
     QLabel* Label2 = nullptr;
     QComboBox* ComboBox1 = nullptr;
@@ -120,6 +123,8 @@ public:
 
     // The car-list editor, created after the window; set by its creator.
     TForm2* Form2 = nullptr;
+    // The statistics window, made at its first opening; owned by this window.
+    TStatisticsForm* StatisticsForm = nullptr;
 
     // The expense table and the model that shows its rows in view in DBGrid1.
     std::unique_ptr<TDbTable> ADOTable1;

@@ -139,6 +139,9 @@ void TForm1::BuildLayout()
         this, { 681, 289, 23, 22 }, Glyphs::Printer(24), QStringLiteral("Отправить на печать"));
     SpeedButton3
         = MakeToolButton(this, { 710, 289, 23, 22 }, Glyphs::Sheet(16), QStringLiteral("Экспорт в Excel"));
+    // In the free space of the same row, at the print and export buttons' spacing.
+    SpeedButton8
+        = MakeToolButton(this, { 652, 289, 23, 22 }, Glyphs::BarChart(16), QStringLiteral("Статистика"));
 
     Button3 = new QPushButton(QStringLiteral("Добавить запись"), this);
     Button3->setGeometry(248, 325, 249, 25);

@@ -1,6 +1,6 @@
-// The main window's two tool commands outside record entry: opening the
-// car-list editor (BitBtn1Click) and exporting the rows in view to a
-// workbook (SpeedButton3Click).
+// The main window's tool commands outside record entry: opening the
+// car-list editor (BitBtn1Click), exporting the rows in view to a workbook
+// (SpeedButton3Click) and opening the statistics window (SpeedButton8Click).
 // Invariants: the editor is refilled from the entry combo at every opening,
 // so it never shows edits that were not saved; the export leaves the current
 // row on the last row in view, restores the grid's painting on every way
@@ -13,11 +13,13 @@
 #include "ExcelExport.h"
 #include "ExpenseGridModel.h"
 #include "Services.h"
+#include "StatisticsForm.h"
 #include "Unit2.h"
 #include "WorkbookServer.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
 
 void TForm1::BitBtn1Click()
@@ -54,4 +56,23 @@ void TForm1::SpeedButton3Click()
         SyncGrid();
     };
     ExportToExcel(*ADOTable1, columns, servers, display);
+}
+
+void TForm1::SpeedButton8Click()
+{
+    // The statistics cover the whole log, whatever the grid's filter shows,
+    // and are read afresh at every opening so they include the latest entries.
+    if (!StatisticsForm) {
+        StatisticsForm = new TStatisticsForm(FServices, this);
+        // Centred on the main window's screen, not over the small main window.
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = StatisticsForm->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            StatisticsForm->move(frame.topLeft());
+        }
+    }
+    StatisticsForm->LoadLog(ADOTable1->DatabaseFile());
+    StatisticsForm->show();
+    StatisticsForm->raise();
+    StatisticsForm->activateWindow();
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config ccache clang-format
-  qt6-base-dev libsqlite3-dev libxlsxwriter-dev zlib1g-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libsqlite3-dev libxlsxwriter-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth openbox unzip

@@ -11,8 +11,6 @@
 #include <QDate>
 #include <QLocale>
 
-namespace {
-
 QDate ReadDate(const QString& text, const QLocale& locale, const QString& format)
 {
     const QDate date = locale.toDate(text, format);
@@ -20,8 +18,6 @@ QDate ReadDate(const QString& text, const QLocale& locale, const QString& format
         throw EUsage { QStringLiteral("'%1' is not a date in the short date format %2").arg(text, format) };
     return date;
 }
-
-} // namespace
 
 TViewOptions ParseViewOptions(const QStringList& args, bool AllowTotal)
 {

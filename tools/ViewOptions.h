@@ -4,10 +4,12 @@
 // applied to the expense table the way the main window applies them.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+class QLocale;
 class TDbTable;
 
 struct TViewOptions {
@@ -31,3 +33,6 @@ TViewOptions ParseViewOptions(const QStringList& args, bool AllowTotal);
 // EUsage for a bad date or range, the table layer's error for a missing or
 // broken database.
 void OpenView(TDbTable& Table, const TViewOptions& Options);
+// A date given on the command line, in the locale's short date format.
+// Throws EUsage naming the text and the format.
+QDate ReadDate(const QString& text, const QLocale& locale, const QString& format);

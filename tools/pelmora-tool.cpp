@@ -10,6 +10,7 @@
 #include "PelmoraError.h"
 #include "PrepareCommand.h"
 #include "SavedReportCommands.h"
+#include "StatsCommand.h"
 #include "Variant.h"
 #include "rpExpressionCache.h"
 #include "rpPreviewPages.h"
@@ -45,6 +46,9 @@ void PrintUsage(FILE* out)
                "  find FILE.rpd TEXT [--match-case]\n"
                "                              the drawn texts holding TEXT, one per line:\n"
                "                              PAGE<TAB>OBJECT<TAB>TEXT (exit 0 hits, 1 none, 2 error)\n"
+               "  stats DATABASE [--car NAME] [--from DATE --to DATE] [--by month|year]\n"
+               "                              totals per period and car, then per car with the\n"
+               "                              kilometres and the cost per 1,000 km (tab-separated)\n"
                "  import OLD.mdb NEW.mdb      carry the entries of the earlier program's Access\n"
                "                              file OLD.mdb into a new expense log NEW.mdb\n",
         out);
@@ -176,6 +180,12 @@ int main(int argc, char** argv)
         for (int i = 2; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
         return std::strcmp(argv[1], "show") == 0 ? RunShowCommand(args) : RunFindCommand(args);
+    }
+    if (std::strcmp(argv[1], "stats") == 0) {
+        QStringList args;
+        for (int i = 2; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return RunStatsCommand(args);
     }
     if (std::strcmp(argv[1], "eval") == 0)
         return Eval(argc, argv);

@@ -51,6 +51,7 @@ TEST_F(MainWindowLayoutTest, ControlsSitWhereTheLayoutPutsThem)
         { "SpeedButton1", f.SpeedButton1, { 563, 290, 23, 22 } },
         { "SpeedButton2", f.SpeedButton2, { 681, 289, 23, 22 } },
         { "SpeedButton3", f.SpeedButton3, { 710, 289, 23, 22 } },
+        { "SpeedButton8", f.SpeedButton8, { 652, 289, 23, 22 } },
         { "Button3", f.Button3, { 248, 325, 249, 25 } },
         { "ComboBox1", f.ComboBox1, { 7, 382, 145, 21 } },
         { "BitBtn1", f.BitBtn1, { 158, 380, 25, 25 } },
@@ -103,6 +104,7 @@ TEST_F(MainWindowLayoutTest, ToolButtonsTakeNoFocusAndShowTheirHints)
         { f.SpeedButton5, "Установить фильтр", 16 },
         { f.SpeedButton6, "Убрать фильтр", 22 },
         { f.SpeedButton7, "Редактировать выделенную запись", 11 },
+        { f.SpeedButton8, "Статистика", 16 },
     };
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->focusPolicy(), Qt::NoFocus) << b.hint;
