@@ -144,9 +144,9 @@ void TDbConnection::Open(const QString& fileName, TDbOpenMode mode)
         throw EDatabaseError(QStringLiteral("'%1' is not a database file.").arg(fileName));
     if (IsJetDatabaseFile(fileName))
         throw EDatabaseError(
-            QStringLiteral("'%1' is an Access file of the earlier program, not a log of this "
-                           "one. Choose it with the path button to carry its entries into a "
-                           "new log.")
+            QStringLiteral("'%1' is an Access file of the earlier program, not a log of this one: carry "
+                           "its entries into a new log first (choose the file with the path button, or "
+                           "run pelmora-tool import).")
                 .arg(fileName));
     const bool readOnly = mode == TDbOpenMode::ReadOnly;
     if (!readOnly && IsReadOnlyFile(fileName))

@@ -216,7 +216,7 @@ TEST_F(JetImportDialogTest, AStoredPathToTheOldFileSaysHowToCarryItOver)
     ASSERT_TRUE(form);
     ASSERT_EQ(Dialogs.Messages().size(), 1u);
     EXPECT_EQ(Dialogs.Messages()[0].Icon, TMsgIcon::Error);
-    EXPECT_TRUE(Dialogs.Messages()[0].Text.contains(QStringLiteral("Choose it with the path button")))
+    EXPECT_TRUE(Dialogs.Messages()[0].Text.contains(QStringLiteral("carry its entries into a new log first")))
         << Dialogs.Messages()[0].Text.toStdString();
     EXPECT_FALSE(form->ADOTable1->Active());
     EXPECT_EQ(ReadAll(old), ReadAll(JetLogFixture()));
