@@ -378,7 +378,17 @@ void TrpAggregateList::AddCall(const QString& Call, TrpCustomMemoView* Memo, Trp
     if (first == 1)
         item->Expression = arg(0);
     const QString bandName = arg(first);
-    item->Band = bandName.isEmpty() ? DefaultBand : dynamic_cast<TrpDataBand*>(FReport->FindByName(bandName));
+    // 0 is the declared default: the band that feeds the footer.
+    const bool named = !bandName.isEmpty() && bandName != QLatin1String("0");
+    item->Band = named ? dynamic_cast<TrpDataBand*>(FReport->FindByName(bandName)) : DefaultBand;
+    // A wrong band would only show at evaluation, or print a blank: the run
+    // stops before its first page instead.
+    if (named && !item->Band) {
+        const QString what = FReport->FindByName(bandName)
+            ? QStringLiteral("%1: \"%2\" is not a data band in %3")
+            : QStringLiteral("%1: no band \"%2\" for %3");
+        FReport->AddError(what.arg(Memo->Name(), bandName, Call.trimmed()));
+    }
     bool ok = false;
     const int flags = arg(first + 1).toInt(&ok);
     item->CountInvisibleBands = ok && (flags & 1);

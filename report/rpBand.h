@@ -56,6 +56,8 @@ public:
     int OriginalObjectsCount = -1;
     bool HasVBands = false;
     Extended StretchedHeight = 0;
+    // Where the engine placed the band last (its first slice when split).
+    Extended PlacedTop = 0;
     bool Overflow = false;
 
 private:
@@ -157,6 +159,8 @@ public:
     QString Diff(const TrpComponent* AComponent) override;
     // The condition's value at the last group break.
     Variant LastValue;
+    // Its outline entry is the current level until its footer.
+    bool OutlineOpen = false;
 };
 
 class TrpGroupFooter : public TrpBand {

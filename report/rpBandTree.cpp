@@ -7,7 +7,9 @@
 // decimals; bands at the same rounded position keep their order in the page).
 // Headers and footers connect to the data band next to them with only group
 // bands in between, so "Header, GroupHeader, MasterData, GroupFooter,
-// Footer" connects as a reader of that layout expects. Group footers pair with
+// Footer" connects as a reader of that layout expects; a footer also passes
+// over its band's details, so in "MasterData, DetailHeader, DetailData,
+// DetailFooter, MasterFooter" the last footer closes the master. Group footers pair with
 // group headers like brackets: the nearest header before them that has no
 // footer yet.
 #include "rpClass.h"
@@ -29,6 +31,36 @@ bool IsDataBandNumber(int Number)
 bool IsGroupBand(const TrpBand* Band)
 {
     return Band->BandNumber() == 12 || Band->BandNumber() == 13;
+}
+
+// The data band a footer at Index closes: the nearest one before it without
+// a footer, with only group bands or that band's own details between them (a
+// detail's header, rows and footer: "Master, DetailHeader, Detail,
+// DetailFooter, MasterFooter"). None when anything else stands between.
+TrpBand* FooterOwner(const std::vector<TrpBand*>& List, size_t Index)
+{
+    auto connected = [&](const TrpBand* Band) {
+        return std::any_of(List.begin(), List.end(),
+            [&](const TrpBand* d) { return d->Header == Band || d->Footer == Band; });
+    };
+    int detailLevel = 0; // lowest band number of the details passed over
+    for (size_t j = Index; j-- > 0;) {
+        TrpBand* b = List[j];
+        const int number = b->BandNumber();
+        if (IsGroupBand(b))
+            continue;
+        if (!IsDataBandNumber(number)) {
+            if (!connected(b))
+                return nullptr;
+            continue;
+        }
+        if (detailLevel && number >= detailLevel)
+            continue; // another detail of the same master
+        if (!b->Footer)
+            return b;
+        detailLevel = number;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -56,6 +88,12 @@ void TrpEngine::BuildBandTree(TrpReportPage* APage, bool Vertical)
     for (const auto& o : APage->Objects())
         if (auto* b = dynamic_cast<TrpBand*>(o.get()); b && b->Vertical() == Vertical)
             bands.push_back(b);
+    // Not printed by this engine: said so rather than left out of the pages.
+    if (Vertical) {
+        for (TrpBand* b : bands)
+            report->AddError(b->Name() + QStringLiteral(": vertical bands cannot be printed yet"));
+        return;
+    }
     for (TrpBand* b : bands) {
         rpBuildShiftTree(b);
         b->SubBands.clear();
@@ -140,12 +178,7 @@ void TrpEngine::BuildBandTree(TrpReportPage* APage, bool Vertical)
             if (data)
                 data->Header = list[i];
         } else {
-            for (size_t j = i; j-- > 0 && !data;)
-                if (!IsGroupBand(list[j])) {
-                    if (IsDataBandNumber(list[j]->BandNumber()) && !list[j]->Footer)
-                        data = list[j];
-                    break;
-                }
+            data = FooterOwner(list, i);
             if (data)
                 data->Footer = list[i];
         }

@@ -517,6 +517,7 @@ void TrpDBDataset::First()
         t.First();
     }
     FOwnEof = false;
+    FPastEnd = false;
     TrpCustomDBDataSet::First();
 }
 
@@ -528,13 +529,19 @@ void TrpDBDataset::Next()
         FOwnEof = true;
         return;
     }
-    t.Next();
+    // At the end the table stays on its last row while the record number
+    // still counts the step; the Prior after it only takes the count back,
+    // so the record number keeps telling which row is current.
+    FPastEnd = t.MoveBy(1) == 0;
     TrpCustomDBDataSet::Next();
 }
 
 void TrpDBDataset::Prior()
 {
-    EnsureOpen().Prior();
+    TDbTable& t = EnsureOpen();
+    if (!FPastEnd)
+        t.Prior();
+    FPastEnd = false;
     TrpCustomDBDataSet::Prior();
 }
 

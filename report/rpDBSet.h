@@ -242,6 +242,7 @@ private:
     // Current row at Open, for the rbCurrent and reCurrent ranges.
     std::optional<TDbTable::TBookmark> FBookmark;
     bool FOwnEof = false; // a reCurrent range reached its row
+    bool FPastEnd = false; // the last Next found no row after the table's last
 };
 
 // Empty base of database connection components (the program uses none).

@@ -13,10 +13,11 @@
 //
 // A band goes PrepareBand (evaluate, stretch) -> free-space test (NewColumn
 // or SplitBand) -> store AddObject at (CurX, CurY) -> FinishBand (restore
-// the template) -> aggregates of the band reset. A data band's row is fed to
-// the aggregates after it has been placed, so a page-footer total counts a
-// row on the page where it lands, even when its evaluation began before the
-// page break.
+// the template) -> aggregates of the band reset -> its subreports
+// (rpEngineSubreport.cpp). A data band's row is fed to the aggregates right
+// after it has been placed, before its child band, so a page-footer total
+// counts a row on the page where it lands, even when its evaluation began
+// before the page break or its child starts the next page.
 //
 // Invariants (InvariantsHold, asserted after every page and band):
 //   1. CurColumn is at least 1.
@@ -39,6 +40,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -65,6 +67,19 @@ bool SameValue(const Variant& A, const Variant& B)
         return Variant::Equals(A, B);
     } catch (const EPelmoraError&) {
         return false;
+    }
+}
+
+// Moves the cursor back or forth to a record number it has been at.
+void MoveToRecNo(TrpDataSet* Data, int RecNo)
+{
+    while (Data->RecNo() > RecNo)
+        Data->Prior();
+    while (Data->RecNo() < RecNo) {
+        const int before = Data->RecNo();
+        Data->Next();
+        if (Data->RecNo() == before)
+            break;
     }
 }
 
@@ -309,6 +324,7 @@ bool TrpEngine::Run(bool /*ARunDialogs*/, bool /*AClearLast*/, TrpReportPage* AP
         BuildBandTree(p, false);
         BuildBandTree(p, true);
     }
+    LinkSubreports(reportPages);
     TrpDataSet* reportData = report->DataSet();
     for (TrpReportPage* p : reportPages) {
         if (reportData && reportData == p->DataSet()) {
@@ -344,6 +360,8 @@ bool TrpEngine::Run(bool /*ARunDialogs*/, bool /*AClearLast*/, TrpReportPage* AP
         pages->AddSourcePage(p);
         Aggregates().AddItems(p);
     }
+    if (!report->Errors().isEmpty())
+        return false;
 
     const bool doublePass = report->EngineOptions()->DoublePass();
     SetPass(!doublePass, 0);
@@ -520,7 +538,6 @@ void TrpEngine::StartReportPage()
     FPageCurX = 0;
     FIsFirstPage = true;
     FIsLastPage = false;
-    FPrevFooterHeight = 0;
     if (TrpCustomOutline* outline = pages->Outline())
         outline->LevelRoot();
     if (FPage->ResetPageNumbers())
@@ -538,6 +555,9 @@ void TrpEngine::StartReportPage()
                 FHeaderList[i].Band = nullptr;
             }
     } else {
+        // A page continued from the previous report page keeps the height of
+        // the footer printed there, so rows stop above it.
+        FPrevFooterHeight = 0;
         AddOutputPage();
     }
     FFirstColumnY = CurY();
@@ -626,7 +646,7 @@ void TrpEngine::NewColumn()
         return;
     }
     TrpCustomPreviewPages* pages = PreviewPages();
-    ShowBand(FPage->FindBand<TrpColumnFooter>());
+    ShowPageFlowBand(FPage->FindBand<TrpColumnFooter>());
     const bool moving = FKeeping;
     if (moving) {
         if (FKeepFooter)
@@ -659,22 +679,16 @@ void TrpEngine::NewColumn()
         if (FKeepFooter)
             Aggregates().AddValue(FKeepBand, CurVColumn());
     }
-    if (FKeeping) {
-        FKeeping = false;
-        FKeepFooter = false;
-        Aggregates().EndKeep();
-    }
+    if (FKeeping)
+        CloseKeepBlock();
 }
 
 void TrpEngine::NewPage()
 {
     TrpCustomPreviewPages* pages = PreviewPages();
     // A block that would not fit even on an empty page stays where it is.
-    if (FKeeping && CurY() - FKeepCurY + FKeepBand->Height() > PageHeight() - FooterHeight()) {
-        FKeeping = false;
-        FKeepFooter = false;
-        Aggregates().EndKeep();
-    }
+    if (FKeeping && CurY() - FKeepCurY + FKeepBand->Height() > PageHeight() - FooterHeight())
+        CloseKeepBlock();
     const bool moving = FKeeping;
     if (moving) {
         if (FKeepFooter)
@@ -691,22 +705,22 @@ void TrpEngine::NewPage()
         pages->PasteObjects(CurX(), CurY());
         if (FKeepAnchor >= 0 && anchor >= FKeepAnchor)
             pages->ShiftAnchors(FKeepAnchor, int(rpRound(CurY())));
+        // Entries of the moved rows go to the new page with them.
+        if (TrpCustomOutline* outline = pages->Outline())
+            outline->ShiftItems(FKeepOutline, int(rpRound(CurY())));
         SetCurY(pages->GetLastY(CurX()));
         if (FKeepFooter)
             Aggregates().AddValue(FKeepBand, CurVColumn());
     }
-    if (FKeeping) {
-        FKeeping = false;
-        FKeepFooter = false;
-        Aggregates().EndKeep();
-    }
+    if (FKeeping)
+        CloseKeepBlock();
     Q_ASSERT(InvariantsHold());
 }
 
 void TrpEngine::EndPage()
 {
     if (!(FIsLastPage && FCallFromEndPage))
-        ShowBand(FPage->FindBand<TrpColumnFooter>());
+        ShowPageFlowBand(FPage->FindBand<TrpColumnFooter>());
     if (!FIsLastPage) {
         SetCurX(FPageCurX);
         SetCurColumn(1);
@@ -733,14 +747,18 @@ void TrpEngine::ShowPageFooter()
         return;
     // Closing a page from inside the summary: that page is not the last.
     const bool lastPage = FIsLastPage && !FCallFromEndPage;
+    // A page continued from the previous report page has that page's footer.
+    const bool hasFooter = PreviewPages()->BandExists(footer);
     SetCurY(GetPageHeight() - footer->Height());
-    FPrevFooterHeight = lastPage && footer->PrintOnLastPage() ? footer->Height() : 0;
+    if (!hasFooter)
+        FPrevFooterHeight = lastPage && footer->PrintOnLastPage() ? footer->Height() : 0;
     PrepareBand(footer);
     bool reset = true;
     if (footer->Visible()) {
         footer->SetLeft(0);
         footer->SetTop(CurY());
-        if ((FIsFirstPage && !footer->PrintOnFirstPage()) || (lastPage && !footer->PrintOnLastPage())) {
+        if ((FIsFirstPage && !footer->PrintOnFirstPage()) || (lastPage && !footer->PrintOnLastPage())
+            || hasFooter) {
             // Left out here: the next printed footer counts this page's rows too.
             reset = false;
         } else {
@@ -760,7 +778,7 @@ void TrpEngine::ShowOverlay(bool OnTop)
         return;
     const Extended savedY = CurY();
     SetCurY(0);
-    ShowBand(overlay);
+    ShowPageFlowBand(overlay);
     SetCurY(savedY);
 }
 
@@ -779,19 +797,28 @@ void TrpEngine::ShowBand(TrpBand* Band)
     if (Band->KeepChild())
         BeginKeepBlock(Band);
     PlaceBand(Band);
+    // A row counts on the page where its data band printed, even when its
+    // child band then starts a new page.
+    if (dynamic_cast<TrpDataBand*>(Band))
+        Aggregates().AddValue(Band, CurVColumn());
     if ((Band->Visible() || Band->PrintChildIfInvisible()) && !MultiColumn(Band))
         ShowBand(Band->Child());
     if (Band->KeepChild())
         EndKeepBlock(Band);
-    if (dynamic_cast<TrpDataBand*>(Band))
-        Aggregates().AddValue(Band, CurVColumn());
+}
+
+void TrpEngine::ShowPageFlowBand(TrpBand* Band)
+{
+    QScopedValueRollback<bool> inPageFlow(FInPageFlow, true);
+    ShowBand(Band);
 }
 
 void TrpEngine::PlaceBand(TrpBand* Band)
 {
     const bool visible = Band->Visible();
     const bool breaksBefore = dynamic_cast<TrpDataBand*>(Band) || dynamic_cast<TrpGroupHeader*>(Band);
-    if (visible && Band->StartNewPage() && !FCallFromAddPage && (!breaksBefore || Band->LineN != 1)) {
+    if (visible && Band->StartNewPage() && !FCallFromAddPage && !FInPageFlow
+        && (!breaksBefore || Band->LineN != 1)) {
         if (auto* g = dynamic_cast<TrpGroupHeader*>(Band); g && g->ResetPageNumbers())
             PreviewPages()->ResetLogicalPageNumber();
         FStartNewPageBand = Band;
@@ -812,13 +839,14 @@ void TrpEngine::PlaceBand(TrpBand* Band)
     // Bands reprinted at the top of a fresh page are not tested: one that
     // does not fit there would otherwise break pages without end.
     if (visible && !dynamic_cast<TrpOverlay*>(Band) && !Band->IsNullBand() && !FCallFromAddPage
-        && (!multiColumn || static_cast<TrpDataBand*>(Band)->CurColumn() == 1)
+        && !FInPageFlow && (!multiColumn || static_cast<TrpDataBand*>(Band)->CurColumn() == 1)
         && FreeSpace() < Band->Height()) {
         if (!multiColumn
             && ((Band->AllowSplit() && !FKeeping) || Band->Height() > PageHeight() - FooterHeight())) {
             if (!Band->AllowSplit() && Band->LineThrough > 1 && !Band->StartNewPage())
                 NewColumn();
             BreakAllKeep();
+            Band->PlacedTop = CurY();
             SplitBand(Band);
             split = true;
         } else {
@@ -834,11 +862,16 @@ void TrpEngine::PlaceBand(TrpBand* Band)
             Band->SetLeft(multiColumn ? Band->Left() + CurX() : CurX());
             Band->SetTop(CurY());
         }
+        Band->PlacedTop = CurY();
         AddBandToStore(Band);
         SetCurY(CurY() + Band->Height());
     }
     FinishBand(Band);
     Aggregates().Reset(Band);
+    // Not from a band the page flow reprints: a subreport breaking the page
+    // there would open pages from inside the opening of one.
+    if (visible && !FCallFromAddPage && !FInPageFlow)
+        ShowSubreports(Band);
     Q_ASSERT(InvariantsHold());
 }
 
@@ -856,7 +889,9 @@ void TrpEngine::AddBandToStore(TrpBand* Band)
             Band->Height() - gap->Top() - gap->Bottom());
     }
     TrpCustomPreviewPages* pages = PreviewPages();
-    if (FCallFromAddPage && pages->BandExists(Band))
+    // A page written over again (subreports side by side) has its reprinted
+    // headers, column footer and overlay already.
+    if ((FCallFromAddPage || FInPageFlow) && pages->BandExists(Band))
         return;
     pages->AddObject(Band);
 }
@@ -963,6 +998,15 @@ bool TrpEngine::RowPasses(TrpDataBand* Band)
     return SameValue(Report()->Calc(filter), Variant(true));
 }
 
+bool TrpEngine::AddOutlineItem(TrpBand* Band)
+{
+    TrpCustomOutline* outline = PreviewPages()->Outline();
+    if (!outline || Band->OutlineText().isEmpty())
+        return false;
+    outline->AddItem(rpValueToText(Report()->Calc(Band->OutlineText())), int(rpRound(Band->PlacedTop)));
+    return true;
+}
+
 void TrpEngine::AddReprintHeader(TrpBand* Header)
 {
     for (const TrpHeaderListItem& item : FHeaderList)
@@ -1015,6 +1059,9 @@ void TrpEngine::ShowGroupHeaders(const std::vector<TrpGroupHeader*>& Chain, size
         if (g->ResetPageNumbers() && !g->StartNewPage() && g->LineN > 1)
             PreviewPages()->ResetLogicalPageNumber();
         ShowBand(g);
+        // The group's rows and inner groups nest under its entry, which its
+        // footer closes.
+        g->OutlineOpen = AddOutlineItem(g);
         if (g->ReprintOnNewPage())
             AddReprintHeader(g);
         ++g->LineN;
@@ -1042,6 +1089,9 @@ void TrpEngine::ShowGroupFooters(const std::vector<TrpGroupHeader*>& Chain, size
             footer->SetVisible(visible);
             footer->LineN = 0;
         }
+        if (g->OutlineOpen)
+            PreviewPages()->Outline()->LevelUp();
+        g->OutlineOpen = false;
         EndKeepBlock(g);
     }
     if (Band->KeepTogether())
@@ -1068,24 +1118,37 @@ void TrpEngine::ShowDataBand(TrpDataBand* Band)
     TrpBand* header = Band->Header;
     bool first = true;
     bool printed = false;
-    // Rows moved over since the last printed one: footers step back over
-    // them so that they show, and count, the last printed row.
-    int advanced = 0;
+    // Footers show, and count, the last printed row: the cursor goes back to
+    // it by record number and returns afterwards. At the end of the data the
+    // cursor may stay on the last row, so counting the Next calls would step
+    // back one row too far.
+    int printedRecNo = -1;
     int keepPosition = 0;
+    int keepPage = -1;
     Extended keepY = 0;
+    int resumeRecNo = 0;
     auto stepBack = [&] {
-        for (int i = 0; i < advanced; ++i)
-            data->Prior();
+        resumeRecNo = data->RecNo();
+        if (printedRecNo >= 0)
+            MoveToRecNo(data, printedRecNo);
     };
-    auto stepForward = [&] {
-        for (int i = 0; i < advanced; ++i)
-            data->Next();
+    auto stepForward = [&] { MoveToRecNo(data, resumeRecNo); };
+
+    // A kept footer takes the last row with it; when that row began on an
+    // earlier page (its details crossed a page), the footer keeps only
+    // itself, as the row is no longer on this page to move.
+    auto beginFooterKeep = [&] {
+        if (keepPage == pages->CurPage()) {
+            BeginKeepBlock(Band, keepPosition, keepY);
+            FKeepFooter = FKeeping;
+        } else {
+            BeginKeepBlock(Band);
+        }
     };
 
     while (!data->Eof()) {
         if (!RowPasses(Band) || !HasDataRows(Band, Band->PrintIfDetailEmpty())) {
             data->Next();
-            ++advanced;
             if (Terminated())
                 break;
             continue;
@@ -1124,8 +1187,9 @@ void TrpEngine::ShowDataBand(TrpDataBand* Band)
                 BeginKeepBlock(Band);
             }
         }
-        advanced = 0;
+        printedRecNo = data->RecNo();
         keepPosition = pages->GetCurPosition();
+        keepPage = pages->CurPage();
         keepY = CurY();
 
         SetCurLine(Band->LineN, Band->LineThrough);
@@ -1159,20 +1223,16 @@ void TrpEngine::ShowDataBand(TrpDataBand* Band)
                 ShowBand(Band->Child());
             }
         }
-        TrpCustomOutline* outline = pages->Outline();
-        if (outline && !Band->OutlineText().isEmpty())
-            outline->AddItem(rpValueToText(Report()->Calc(Band->OutlineText())), int(rpRound(CurY())));
+        const bool outlined = AddOutlineItem(Band);
         ShowDataBands(Band->SubBands);
         FHBandNamesTree.pop_back();
-        if (outline && !Band->OutlineText().isEmpty())
-            outline->LevelUp();
+        if (outlined)
+            pages->Outline()->LevelUp();
         FIsFirstBand = false;
 
         if (Band->FooterAfterEach()) {
-            if (Band->KeepFooter()) {
-                BeginKeepBlock(Band, keepPosition, keepY);
-                FKeepFooter = FKeeping;
-            }
+            if (Band->KeepFooter())
+                beginFooterKeep();
             ShowBand(Band->Footer);
             EndKeepBlock(Band);
         }
@@ -1181,7 +1241,6 @@ void TrpEngine::ShowDataBand(TrpDataBand* Band)
         if (chain.empty() && Band->KeepTogether())
             EndKeepBlock(Band);
         data->Next();
-        advanced = 1;
         if (Band->RowCount() > 0 && Band->LineN > Band->RowCount())
             break;
         if (Terminated())
@@ -1198,10 +1257,8 @@ void TrpEngine::ShowDataBand(TrpDataBand* Band)
         if (FKeeping)
             RemoveReprintHeader(header);
         if (!Band->FooterAfterEach()) {
-            if (Band->KeepFooter()) {
-                BeginKeepBlock(Band, keepPosition, keepY);
-                FKeepFooter = FKeeping;
-            }
+            if (Band->KeepFooter())
+                beginFooterKeep();
             ShowBand(Band->Footer);
             EndKeepBlock(Band);
         }
@@ -1224,6 +1281,8 @@ void TrpEngine::BeginKeepBlock(TrpBand* Band, int Position, Extended KeepY)
     FKeepCurY = KeepY >= 0 ? KeepY : CurY();
     FKeepPosition = Position >= 0 ? Position : pages->GetCurPosition();
     FKeepAnchor = pages->GetAnchorCurPosition();
+    TrpCustomOutline* outline = pages->Outline();
+    FKeepOutline = outline ? outline->GetCurPosition() : nullptr;
     FKeepFooter = false;
     Aggregates().StartKeep();
 }
@@ -1232,16 +1291,24 @@ void TrpEngine::EndKeepBlock(TrpBand* Band)
 {
     if (!FKeeping || FKeepBand != Band)
         return;
-    FKeeping = false;
-    FKeepFooter = false;
-    Aggregates().EndKeep();
+    CloseKeepBlock();
 }
 
 void TrpEngine::BreakAllKeep()
 {
     if (!FKeeping)
         return;
+    CloseKeepBlock();
+}
+
+void TrpEngine::CloseKeepBlock()
+{
     FKeeping = false;
     FKeepFooter = false;
     Aggregates().EndKeep();
+    // Headers added inside the block are no longer left out of new pages:
+    // the block has printed (or moved with them), so from here on they
+    // reprint like any other.
+    for (TrpHeaderListItem& item : FHeaderList)
+        item.IsInKeepList = false;
 }

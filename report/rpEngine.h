@@ -21,6 +21,7 @@ class TrpDataSet;
 class TrpGroupHeader;
 class TrpReport;
 class TrpReportPage;
+class TrpXMLItem;
 
 class TrpCustomEngine {
 public:
@@ -208,6 +209,10 @@ private:
     void AddOutputPage();
     void ShowPageFooter();
     void ShowOverlay(bool OnTop);
+    // Shows a band that the page flow itself prints while a page closes or
+    // opens (column footer, overlay): it neither starts a new page nor is
+    // tested for room, as either would close that page again without end.
+    void ShowPageFlowBand(TrpBand* Band);
     void UpdateEndlessPage();
 
     // --- bands
@@ -221,6 +226,9 @@ private:
     void ShowDataBands(const std::vector<TrpBand*>& List);
     void ShowDataBand(TrpDataBand* Band);
     bool RowPasses(TrpDataBand* Band);
+    // Adds the band's outline entry at the top where it was placed; false
+    // when it has no outline text (no level is then opened).
+    bool AddOutlineItem(TrpBand* Band);
     void AddReprintHeader(TrpBand* Header);
     void RemoveReprintHeader(TrpBand* Header);
 
@@ -235,6 +243,14 @@ private:
     // store position and CurY before the last row, for a kept footer).
     void BeginKeepBlock(TrpBand* Band, int Position = -1, Extended KeepY = -1);
     void EndKeepBlock(TrpBand* Band);
+    void CloseKeepBlock();
+
+    // --- subreports (rpEngineSubreport.cpp)
+    // Ties each page printed by a subreport to it; wrong subreports are
+    // reported by name.
+    void LinkSubreports(const std::vector<TrpReportPage*>& Pages);
+    // Prints the subreports of a band just placed, in their places.
+    void ShowSubreports(TrpBand* Band);
 
     // --- stretching, shifting and splitting (rpStretch.cpp)
     void StretchBand(TrpBand* Band);
@@ -261,6 +277,8 @@ private:
     Extended FKeepCurY = 0;
     int FKeepPosition = 0;
     int FKeepAnchor = -1;
+    // The last outline entry before the block (none: the outline was empty).
+    TrpXMLItem* FKeepOutline = nullptr;
     bool FKeepFooter = false;
     bool FKeepHeader = false;
     bool FCallFromAddPage = false;
@@ -268,6 +286,7 @@ private:
     bool FCallFromPHeader = false;
     TrpBand* FStartNewPageBand = nullptr;
     bool FDontShowHeaders = false;
+    bool FInPageFlow = false;
     // (band name, row number) of the data bands open now, outermost first.
     std::vector<std::pair<QString, int>> FHBandNamesTree;
     // Internal row sources of data bands that have only a RowCount.

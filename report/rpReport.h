@@ -132,8 +132,10 @@ public:
     // Prepares the pages: clears the store first when ClearLastReport, runs
     // the report's engine over a snapshot of the template (DestroyForms) and
     // reports the errors of the run by EngineOptions.SilentMode. True when
-    // the run succeeded.
+    // the run succeeded. A call made while a run is going (from a window
+    // event the engine handles) is refused: false, nothing touched.
     bool PrepareReport(bool ClearLastReport = true);
+    bool Preparing() const { return FPreparing; }
     // Where simMessageBoxes shows the errors of a run; none shows nothing.
     void SetDialogService(TDialogService* Value) { FDialogService = Value; }
 
@@ -243,6 +245,8 @@ private:
     TrpDataSetLink FDataSet;
     QStringList FErrors;
     bool FTerminated = false;
+    // A PrepareReport is running (its engine pumps window events).
+    bool FPreparing = false;
     std::unique_ptr<TrpProgress, TrpProgressDeleter> FProgress;
     TrpCustomPreview* FPreview = nullptr;
     TrpCustomPreviewForm* FPreviewForm = nullptr;

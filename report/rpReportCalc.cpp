@@ -164,8 +164,14 @@ void TrpReport::BindScriptNames()
     s->AddVariable(QStringLiteral("Outline"), QStringLiteral("TrpCustomOutline"), Variant::Object(nullptr));
     s->AddVariable(QStringLiteral("Value"), QStringLiteral("Variant"), Variant::Null());
     s->AddVariable(QStringLiteral("Self"), QStringLiteral("TrpView"), Variant::Object(nullptr));
+    // The report's functions win over objects of the same name ("Sum" is a
+    // natural name for a total memo): such an object is not bound, so every
+    // SUM(...) still calls the function.
+    static const QStringList functions
+        = { QStringLiteral("GET"), QStringLiteral("SET"), QStringLiteral("IIF"), QStringLiteral("SUM"),
+              QStringLiteral("AVG"), QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("COUNT") };
     for (TrpComponent* c : AllObjects())
-        if (!c->Name().isEmpty())
+        if (!c->Name().isEmpty() && !functions.contains(c->Name().toUpper()))
             s->AddVariable(c->Name(), c->ClassName(), ScriptObjectOf(c));
 
     s->AddMethod(QStringLiteral("function Get(Name: String): Variant"),

@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QTemporaryFile>
 
 namespace {
@@ -57,6 +58,12 @@ private:
 
 bool TrpReport::PrepareReport(bool ClearLastReport)
 {
+    // The engine handles window events between rows, so a second request can
+    // arrive while a run is going; that one is refused untouched, as its
+    // template reload would free the bands the first run is placing.
+    if (FPreparing)
+        return false;
+    QScopedValueRollback<bool> preparing(FPreparing, true);
     if (ClearLastReport && FPreviewPages)
         FPreviewPages->Clear();
     ClearErrors();

@@ -121,6 +121,40 @@ TEST_F(PrintCommandTest, ManyRowsMakeSeveralPages)
     EXPECT_EQ(Print(), QStringLiteral("Page 1 of 3"));
 }
 
+TEST_F(PrintCommandTest, SecondPrintWhilePreparingIsIgnored)
+{
+    std::vector<TRow> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({ "Лада \"Нива\" № 1", QStringLiteral("деталь %1 & <ремень>").arg(i), "01.02.2023",
+            "100", "", "1" });
+    StartWith(rows);
+    // The report handles window events while it prepares: the user clicks
+    // the print button again then.
+    bool clickedWhilePreparing = false, enabledWhilePreparing = true;
+    QTimer again;
+    again.setInterval(0);
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        if (!Form->rpReport1->Preparing() || clickedWhilePreparing)
+            return;
+        clickedWhilePreparing = true;
+        enabledWhilePreparing = Form->SpeedButton2->isEnabled();
+        QTest::mouseClick(Form->SpeedButton2, Qt::LeftButton);
+        // The same request by any other way in (a shortcut) is ignored too.
+        Form->SpeedButton2Click();
+    });
+    again.start();
+    int windows = 0;
+    EXPECT_EQ(Print([&](TrpPreviewForm*) { ++windows; }), QStringLiteral("Page 1 of 49"));
+    again.stop();
+    EXPECT_TRUE(clickedWhilePreparing);
+    EXPECT_FALSE(enabledWhilePreparing);
+    EXPECT_EQ(windows, 1);
+    EXPECT_TRUE(Form->SpeedButton2->isEnabled());
+    EXPECT_TRUE(Dialogs.Messages().empty()) << Dialogs.MessageTexts().join('|').toStdString();
+    // And a print after it opens the preview again.
+    EXPECT_TRUE(Print().startsWith(QStringLiteral("Page 1 of "))) << "no preview";
+}
+
 TEST_F(PrintCommandTest, RefreshPreparesAgainKeepingThePageOrGoingToTheLast)
 {
     std::vector<TRow> rows;

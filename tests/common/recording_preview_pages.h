@@ -22,6 +22,7 @@ public:
     };
     struct TBand {
         QString Name;
+        QString Class;
         long double Left = 0, Top = 0, Height = 0;
         std::vector<TObject> Objects;
     };
@@ -59,6 +60,12 @@ public:
     }
     void AddPage(TrpReportPage*) override
     {
+        // As the real store: a page that follows the current one is written
+        // over (subreports side by side), not added again.
+        if (FCurPage + 1 < int(Pages.size())) {
+            ++FCurPage;
+            return;
+        }
         const int logical = FResetPending || Pages.empty() ? 1 : Pages.back().Logical + 1;
         FResetPending = false;
         Pages.push_back({ {}, logical });
@@ -69,7 +76,7 @@ public:
     int GetLogicalTotalPages() override { return int(Pages.size()); }
     void AddObject(TrpComponent* Obj) override
     {
-        TBand band { Obj->Name(), Obj->Left(), Obj->Top(), Obj->Height(), {} };
+        TBand band { Obj->Name(), Obj->ClassName(), Obj->Left(), Obj->Top(), Obj->Height(), {} };
         for (const auto& o : Obj->Objects()) {
             TObject object { o->Name(), o->ClassName(), QString(), o->Top(), o->Height() };
             if (auto* m = dynamic_cast<TrpCustomMemoView*>(o.get()))
@@ -78,10 +85,12 @@ public:
         }
         Cur().Bands.push_back(band);
     }
+    // As the real store: a page has one page footer, whichever page printed it.
     bool BandExists(TrpBand* Band) override
     {
-        return std::any_of(
-            Cur().Bands.begin(), Cur().Bands.end(), [&](const TBand& b) { return b.Name == Band->Name(); });
+        return std::any_of(Cur().Bands.begin(), Cur().Bands.end(), [&](const TBand& b) {
+            return b.Name == Band->Name() || (IsPageFooter(b.Class) && IsPageFooter(Band->ClassName()));
+        });
     }
     int GetCurPosition() override { return FCurPage >= 0 ? int(Cur().Bands.size()) : 0; }
     void CutObjects(int APosition) override
@@ -102,12 +111,26 @@ public:
     }
     long double GetLastY(long double) override
     {
+        // As the real store: the page footer and overlays are not content.
         long double y = 0;
         for (const TBand& b : Cur().Bands)
-            y = std::max(y, b.Top + b.Height);
+            if (!IsPageFooter(b.Class) && b.Class != QLatin1String("TrpOverlay"))
+                y = std::max(y, b.Top + b.Height);
         return y;
     }
 
+    // Band names of every page in order, "|" between pages.
+    QString Sequence() const
+    {
+        QStringList pages;
+        for (const TPage& p : Pages) {
+            QStringList names;
+            for (const TBand& b : p.Bands)
+                names << b.Name;
+            pages << names.join(QLatin1Char(' '));
+        }
+        return pages.join(QStringLiteral(" | "));
+    }
     // "NAME@TOP" of every band on a page, tops with two decimals.
     QStringList Layout(int Page) const
     {
@@ -132,6 +155,7 @@ public:
     }
 
 private:
+    static bool IsPageFooter(const QString& Class) { return Class == QLatin1String("TrpPageFooter"); }
     TPage& Cur() { return Pages[size_t(FCurPage)]; }
     std::vector<TBand> FCut;
     int FFirstPassStart = 0;

@@ -1,8 +1,15 @@
-// Outline, anchors and alias names of the prepared pages.
+// Outline, anchors and alias names of the prepared pages; the outline of a
+// grouped report in the preview's panel.
 #include "StoreFixture.h"
 #include "qt_print.h"
+#include "rpDBSet.h"
 #include "rpDictionary.h"
+#include "rpPreview.h"
 
+#include <QFile>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,4 +135,45 @@ TEST(Dictionary, UnknownNamesGiveNothing)
     EXPECT_TRUE(d.GetSourceName(QStringLiteral("m2")).isEmpty());
     d.Clear();
     EXPECT_EQ(d.GetObject(QStringLiteral("m1")), nullptr);
+}
+
+// A report grouped by car fills the outline panel: a car per group, its
+// costs under it, each with the page and top it printed at.
+TEST(Outline, GroupedReportFillsThePanel)
+{
+    rpRegisterPreviewPages();
+    const std::vector<std::pair<QString, QString>> rows
+        = { { "Лада \"Нива\"", "Масло & фильтр" }, { "Лада \"Нива\"", "Ремень <ГРМ>" },
+              { "Волга №2", "Шины" }, { "Волга №2", "Свечи" }, { "Волга №2", "Аккумулятор" } };
+    TrpUserDataSet costs;
+    costs.SetName(QStringLiteral("Costs"));
+    costs.SetFields({ QStringLiteral("car"), QStringLiteral("part") });
+    costs.SetRangeEnd(reCount);
+    costs.SetRangeEndCount(int(rows.size()));
+    costs.OnGetValue = [&](const QString& Name, Variant& Value) {
+        const auto& row = rows[size_t(std::clamp(costs.RecNo(), 0, int(rows.size()) - 1))];
+        Value = Variant(Name == QLatin1String("car") ? row.first : row.second);
+    };
+    TrpReport report;
+    QFile file(QStringLiteral(PELMORA_TEST_DATA_DIR "/outline_groups.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    report.LoadFromStream(file);
+    report.EngineOptions()->SetSilentMode(simSilent);
+    report.EngineOptions()->SetEnableThreadSafe(true);
+    ASSERT_TRUE(report.PrepareReport(true)) << report.Errors().join(u'\n').toStdString();
+    // Below a 100 px title the second car's group starts page 2.
+    ASSERT_EQ(report.PreviewPages()->Count(), 2);
+
+    TrpPreview preview;
+    preview.Init(&report, report.PreviewPages());
+    QTreeWidget* tree = preview.OutlineTree();
+    QStringList entries;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        entries << QStringLiteral("%1%2 p%3 @%4")
+                       .arg((*it)->parent() ? QStringLiteral("  ") : QString(), (*it)->text(0))
+                       .arg((*it)->data(0, Qt::UserRole).toInt())
+                       .arg((*it)->data(0, Qt::UserRole + 1).toInt());
+    EXPECT_EQ(entries,
+        QStringList({ "Лада \"Нива\" p1 @100", "  Масло & фильтр p1 @120", "  Ремень <ГРМ> p1 @140",
+            "Волга №2 p2 @0", "  Шины p2 @20", "  Свечи p2 @40", "  Аккумулятор p2 @60" }));
 }

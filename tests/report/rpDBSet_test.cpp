@@ -436,6 +436,16 @@ TEST_F(DataSetBridge, FullWalkLeavesTheTableOpenOnItsLastRow)
     EXPECT_EQ(Walk(*Set, QStringLiteral("partname")), Parts({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
     EXPECT_TRUE(Set->Initialized());
     EXPECT_EQ(Set->RecNo(), 10) << "the Next that runs off the end still counts";
+    // Stepping back from there reaches the last row by record number: the
+    // table stayed on it, so only the count goes back.
+    Set->Prior();
+    EXPECT_EQ(Set->RecNo(), 9);
+    EXPECT_EQ(Set->GetDisplayText(QStringLiteral("partname")), Parts({ 10 })[0]);
+    Set->Prior();
+    EXPECT_EQ(Set->GetDisplayText(QStringLiteral("partname")), Parts({ 9 })[0]);
+    Set->Next();
+    Set->Next();
+    EXPECT_TRUE(Set->Eof());
     EXPECT_EQ(opens, 1);
     Set->Finalize();
     EXPECT_EQ(closes, 0);

@@ -125,18 +125,7 @@ public:
         return b;
     }
     bool Prepare() { return Report.PrepareReport(true); }
-    // Band names of every page in order, "|" between pages.
-    QString Sequence() const
-    {
-        QStringList pages;
-        for (const auto& p : Pages->Pages) {
-            QStringList names;
-            for (const auto& b : p.Bands)
-                names << b.Name;
-            pages << names.join(QLatin1Char(' '));
-        }
-        return pages.join(QStringLiteral(" | "));
-    }
+    QString Sequence() const { return Pages->Sequence(); }
     // Texts of one memo through all pages, in order.
     QStringList Texts(const QString& MemoName) const
     {
