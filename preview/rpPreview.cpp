@@ -790,6 +790,13 @@ void TrpPreview::LoadFromFile(const QString& FileName)
         Unlock();
         throw;
     }
+    if (loaded) {
+        // Another report: it is laid out from its first page, since the page
+        // shown so far may not exist in it.
+        FPageNo = PageCount() > 0 ? 1 : 0;
+        FWorkspace->SetPageNo(FPageNo);
+        FThumbnail->SetPageNo(FPageNo);
+    }
     Unlock();
     if (!loaded)
         return;
@@ -797,6 +804,7 @@ void TrpPreview::LoadFromFile(const QString& FileName)
     FPageNo = 0;
     SetPageNo(1);
     UpdateOutline();
+    Q_ASSERT(InvariantsHold());
 }
 
 void TrpPreview::SaveToFile(const QString& FileName)

@@ -96,8 +96,6 @@ public:
     std::function<bool(TrpPageSettingsForm& Form)> OnRunPageSettings;
     // Answers "Text not found" and the page settings' errors; none: silent.
     void SetDialogs(TDialogService* Value) { FDialogs = Value; }
-    // The dialog's text confirmed last with OK.
-    const QString& SearchDialogText() const { return FSearchDialogText; }
     void Cancel();
     void Clear();
     void AddPage();
@@ -216,7 +214,6 @@ private:
     TrpTextSearch FSearch;
     // Page area width of the last layout.
     int FLayoutWidth = -1;
-    QString FSearchDialogText;
     TDialogService* FDialogs = nullptr;
 
     bool FAllowF3 = false;

@@ -225,8 +225,10 @@ TrpXMLItem* TrpPreviewPages::LoadedPageItem(int Index)
     if (Index < 0 || Index >= pages->Count())
         return nullptr;
     TrpXMLItem* item = pages->Items(Index);
-    if (!item->Loaded())
+    if (!item->Loaded()) {
         FXMLDoc.LoadItem(item);
+        TakeEarlierFormTexts(item);
+    }
     if (item != FOpenPage) {
         PackOpenPage();
         if (FPacked.contains(item))
@@ -241,7 +243,9 @@ const TrpXMLItem* TrpPreviewPages::ReadablePageItem(int Index)
     TrpXMLItem* item = PagesItem()->Items(Index);
     if (!item->Loaded()) {
         FXMLDoc.LoadItem(item);
-        // A page read back from a partially loaded file stays compact too.
+        // A page read back from a partially loaded file is made like those
+        // read at once.
+        TakeEarlierFormTexts(item);
         PackPage(item);
     }
     const auto packed = FPacked.constFind(item);
@@ -291,8 +295,10 @@ void TrpPreviewPages::LoadAllPages()
     TrpXMLItem* pages = PagesItem();
     for (int i = 0; i < pages->Count(); ++i) {
         TrpXMLItem* item = pages->Items(i);
-        if (!item->Loaded())
+        if (!item->Loaded()) {
             FXMLDoc.LoadItem(item);
+            TakeEarlierFormTexts(item);
+        }
         if (FPacked.contains(item))
             FPack.Unpack(FPacked.take(item), item);
     }
@@ -946,9 +952,15 @@ QPointF TrpPreviewPages::GetPageSize(int Index)
         return QPointF(0, 0);
     const TrpXMLItem* item = PagesItem()->Items(Index);
     const TrpReportPage* page = nullptr;
-    if (IsWholeForm(item))
-        page = GetPage(Index);
-    else if (const int source = SourcePageIndex(item); source >= 0)
+    if (IsWholeForm(item)) {
+        // Asked from layout and resize handlers, which must not throw: a page
+        // that cannot be rebuilt (a file read partially, say) has no size.
+        try {
+            page = GetPage(Index);
+        } catch (const std::exception&) {
+            return QPointF(0, 0);
+        }
+    } else if (const int source = SourcePageIndex(item); source >= 0)
         page = FSourcePages[size_t(source)].get();
     if (!page)
         return QPointF(0, 0);

@@ -85,6 +85,14 @@ public:
     void GetLastColumnPos(int& aColumn, long double& ColumnPos) override;
     TrpCustomOutline* Outline() override { return &FOutline; }
 
+    // Most columns a page of a loaded file may ask for; more is refused as
+    // "Invalid file format".
+    static constexpr int MaxColumns = 1000;
+    // Largest prepared-report file loaded; larger is refused as "Invalid
+    // file format". The expense report takes about 700 bytes a row, so a
+    // log of 100,000 rows saves into about 70 MB.
+    static constexpr qint64 MaxFileBytes = qint64(512) << 20;
+
     // Source pages, one per template page, in the order they were added.
     const std::vector<std::unique_ptr<TrpReportPage>>& SourcePages() const { return FSourcePages; }
     const TrpDictionary& Dictionary() const { return FDictionary; }
@@ -150,6 +158,11 @@ private:
     void BuildFileSections();
     void WriteDocument(QIODevice& Stream);
     void ReadFileSections(TrpXMLDocument& Doc, TLoadedReport& Loaded) const;
+    // Files of the earlier form hold memo texts as UTF-8 bytes, one
+    // character each, in "u"; they become text in "x", as this program
+    // writes them, so that such a report saves into a file that reads as
+    // itself and the search's pre-filter sees its characters.
+    static void TakeEarlierFormTexts(TrpXMLItem* Page);
     void CommitLoaded(TrpXMLDocument& Doc, TLoadedReport& Loaded, bool AllowPartialLoading);
 
     TrpDictionary FDictionary;

@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <algorithm>
+#include <unordered_map>
 
 struct TrpPreviewPages::TLoadedReport {
     bool HasReport = false;
@@ -77,35 +79,81 @@ std::unique_ptr<TrpReportPage> NewSourcePage(const QString& ClassName)
     return std::make_unique<TrpReportPage>();
 }
 
-// Whether an object item of a diff-form page can be rebuilt: its name is an
-// alias with a source object, or a class that makes a report object.
-class TItemNameCheck {
+// Whether the object items of a page can be rebuilt: each names an alias
+// with a source object or a class that makes a report object, and a child
+// item is either such an object or a nested property its parent takes (a
+// memo's Formats, say), tried on a probe object of the parent's class as
+// rebuilding the page would.
+class TPageItemCheck {
 public:
-    explicit TItemNameCheck(const TrpDictionary& Dictionary)
+    explicit TPageItemCheck(const TrpDictionary& Dictionary)
         : FDictionary(Dictionary)
     {
     }
-    bool operator()(const QString& Name)
+    // The children of Page (not Page itself); false at the first that
+    // cannot be rebuilt.
+    bool ChildrenBuild(const TrpXMLItem* Page)
     {
-        const auto known = FKnown.constFind(Name);
-        if (known != FKnown.cend())
-            return *known;
-        bool ok = FDictionary.GetObject(Name) != nullptr;
-        if (!ok) {
-            if (const TrpClassInfo* cls = TrpClassRegistry::Find(Name); cls && cls->CanCreate()) {
-                const std::unique_ptr<TrpPersistentComponent> probe = cls->Create();
-                ok = dynamic_cast<TrpComponent*>(probe.get()) != nullptr;
-            }
+        std::vector<const TrpXMLItem*> stack;
+        for (int i = 0; i < Page->Count(); ++i)
+            stack.push_back(Page->Items(i));
+        while (!stack.empty()) {
+            const TrpXMLItem* item = stack.back();
+            stack.pop_back();
+            TrpComponent* probe = Probe(item->Name());
+            if (!probe)
+                return false;
+            for (int i = 0; i < item->Count(); ++i)
+                if (!probe->ReadNestedProperty(item->Items(i)))
+                    stack.push_back(item->Items(i));
         }
-        if (FKnown.size() < 4096)
-            FKnown.insert(Name, ok);
-        return ok;
+        return true;
     }
 
 private:
+    // An object of the class an item name builds, or nullptr.
+    TrpComponent* Probe(const QString& Name)
+    {
+        const TrpClassInfo* cls = nullptr;
+        if (const TrpComponent* source = FDictionary.GetObject(Name))
+            cls = &source->ClassInfo();
+        else if (const TrpClassInfo* named = TrpClassRegistry::Find(Name); named && named->CanCreate())
+            cls = named;
+        if (!cls)
+            return nullptr;
+        auto& probe = FProbes[cls];
+        if (!probe) {
+            std::unique_ptr<TrpPersistentComponent> made = cls->Create();
+            if (!dynamic_cast<TrpComponent*>(made.get()))
+                return nullptr;
+            probe.reset(static_cast<TrpComponent*>(made.release()));
+        }
+        return probe.get();
+    }
+
     const TrpDictionary& FDictionary;
-    QHash<QString, bool> FKnown;
+    std::unordered_map<const TrpClassInfo*, std::unique_ptr<TrpComponent>> FProbes;
 };
+
+// Refuses a column count that would make a page object allocate without
+// bound (each column keeps its position); checked before any item of the
+// file becomes an object.
+void CheckColumns(const TrpXMLItem* Top)
+{
+    std::vector<const TrpXMLItem*> stack { Top };
+    while (!stack.empty()) {
+        const TrpXMLItem* item = stack.back();
+        stack.pop_back();
+        if (item->Text().contains(QLatin1String("olumns"), Qt::CaseInsensitive)) {
+            bool ok = false;
+            const qlonglong columns = item->Prop(QStringLiteral("Columns")).toLongLong(&ok);
+            if (ok && columns > TrpPreviewPages::MaxColumns)
+                throw TrpInvalidXMLException();
+        }
+        for (int i = 0; i < item->Count(); ++i)
+            stack.push_back(item->Items(i));
+    }
+}
 
 } // namespace
 
@@ -133,11 +181,10 @@ void TrpPreviewPages::BuildFileSections()
 
     TrpXMLItem* dictionary = root->FindItem(QStringLiteral("dictionary"));
     dictionary->Clear();
+    // Escaped: an object name read from a file may hold "<", "&" or ">",
+    // and written as it stands it would make a file that does not load.
     for (const QString& alias : FDictionary.SortedNames())
-        // The source name is made of a page number and an object name, so
-        // it is written as it stands.
-        dictionary->Add(alias)->SetText(
-            QStringLiteral("name=\"") + FDictionary.GetSourceName(alias) + QLatin1Char('"'));
+        dictionary->Add(alias)->SetProp(QStringLiteral("name"), FDictionary.GetSourceName(alias));
 
     FPictureCache.SaveToXML(root->FindItem(QStringLiteral("picturecache")));
 }
@@ -188,7 +235,12 @@ void TrpPreviewPages::SaveToStream(QIODevice* Stream)
 void TrpPreviewPages::SaveToFile(const QString& FileName)
 {
     // Written beside the target and renamed over it only when complete, so
-    // a failure never destroys an existing file.
+    // a failure never destroys an existing file. The rename would replace
+    // a device, a pipe or a folder with a regular file, so only a regular
+    // file (or a new name) is written.
+    if (const QFileInfo info(FileName); info.exists() && !info.isFile())
+        throw TrpStorageError(
+            QStringLiteral("Cannot write file \"%1\": it is not a regular file").arg(FileName));
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         throw TrpStorageError(
@@ -225,6 +277,7 @@ void TrpPreviewPages::ReadFileSections(TrpXMLDocument& Doc, TLoadedReport& Loade
     const int sourcesAt = root->Find(QStringLiteral("sourcepages"));
     if (sourcesAt >= 0) {
         TrpXMLItem* sources = root->Items(sourcesAt);
+        CheckColumns(sources);
         for (int i = 0; i < sources->Count(); ++i) {
             TrpXMLItem* child = sources->Items(i);
             std::unique_ptr<TrpReportPage> page = NewSourcePage(child->Name());
@@ -272,27 +325,44 @@ void TrpPreviewPages::ReadFileSections(TrpXMLDocument& Doc, TLoadedReport& Loade
             if (!IsHexPairs(pictures->Items(i)->Prop(QStringLiteral("stream"))))
                 throw TrpInvalidXMLException();
 
-    // Every object item of a page read now must lead to something that can
-    // be rebuilt; pages left in the file by partial loading are checked when
-    // they are read back.
+    // Every object item of a page read now, in either form, must lead to
+    // something that can be rebuilt, so that showing a page never fails on
+    // what the load accepted. Pages left in the file by partial loading are
+    // not looked at here; one that cannot be rebuilt shows blank.
     if (const TrpXMLItem* pages = Section(root, QStringLiteral("previewpages"))) {
-        TItemNameCheck canBuild(Loaded.Dictionary);
-        std::vector<const TrpXMLItem*> stack;
+        CheckColumns(pages);
+        TPageItemCheck check(Loaded.Dictionary);
         for (int p = 0; p < pages->Count(); ++p) {
             const TrpXMLItem* page = pages->Items(p);
-            if (IsWholeForm(page) || !page->Loaded())
-                continue;
-            for (int i = 0; i < page->Count(); ++i)
-                stack.push_back(page->Items(i));
-            while (!stack.empty()) {
-                const TrpXMLItem* item = stack.back();
-                stack.pop_back();
-                if (!canBuild(item->Name()))
-                    throw TrpInvalidXMLException();
-                for (int i = 0; i < item->Count(); ++i)
-                    stack.push_back(item->Items(i));
-            }
+            if (page->Loaded() && !check.ChildrenBuild(page))
+                throw TrpInvalidXMLException();
         }
+    }
+}
+
+void TrpPreviewPages::TakeEarlierFormTexts(TrpXMLItem* Page)
+{
+    std::vector<TrpXMLItem*> stack;
+    for (int i = 0; i < Page->Count(); ++i)
+        stack.push_back(Page->Items(i));
+    while (!stack.empty()) {
+        TrpXMLItem* item = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < item->Count(); ++i)
+            stack.push_back(item->Items(i));
+        if (!item->Text().contains(QLatin1String("u=\"")))
+            continue;
+        // Read as the serializer reads "u": bytes when every character is
+        // one, else the text itself. Plain ASCII means the same either way.
+        const QString value = item->Prop(QStringLiteral("u"));
+        const bool bytes
+            = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x100; });
+        const bool wide
+            = std::any_of(value.begin(), value.end(), [](QChar c) { return c.unicode() >= 0x80; });
+        if (!bytes || !wide)
+            continue;
+        item->DeleteProp(QStringLiteral("u"));
+        item->SetProp(QStringLiteral("x"), QString::fromUtf8(value.toLatin1()));
     }
 }
 
@@ -311,10 +381,13 @@ void TrpPreviewPages::CommitLoaded(TrpXMLDocument& Doc, TLoadedReport& Loaded, b
     FPictureCache.SetUseFileCache(FPictureCacheInFile);
     FPictureCache.LoadFromXML(root->FindItem(QStringLiteral("picturecache")));
 
-    // Pages read in full take their compact form, as after a report run.
+    // Pages read in full take the texts and the compact form of a report
+    // run.
     TrpXMLItem* pages = PagesItem();
-    for (int i = 0; i < pages->Count(); ++i)
+    for (int i = 0; i < pages->Count(); ++i) {
+        TakeEarlierFormTexts(pages->Items(i));
         PackPage(pages->Items(i));
+    }
 
     if (TrpReport* report = Report(); report && Loaded.HasReport) {
         report->SetDotMatrixReport(Loaded.DotMatrixReport);
@@ -330,13 +403,18 @@ void TrpPreviewPages::LoadFromStream(QIODevice* Stream, bool AllowPartialLoading
     if (!Stream)
         throw TrpInvalidXMLException();
     // No compressor exists in this program: the stream is read as it is.
+    if (!Stream->isSequential() && Stream->size() - Stream->pos() > MaxFileBytes)
+        throw TrpInvalidXMLException();
     TrpXMLDocument doc;
     doc.SetTempDir(FXMLDoc.TempDir());
     if (AllowPartialLoading) {
         // The pages left unread are read back later; the document keeps its
         // own copy of the bytes, so the caller may close the stream.
+        QByteArray bytes = Stream->read(MaxFileBytes + 1);
+        if (bytes.size() > MaxFileBytes)
+            throw TrpInvalidXMLException();
         auto copy = std::make_unique<QBuffer>();
-        copy->setData(Stream->readAll());
+        copy->setData(std::move(bytes));
         copy->open(QIODevice::ReadOnly);
         doc.LoadFromStream(std::move(copy), true);
     } else {

@@ -55,7 +55,14 @@ void TrpPreviewPages::ObjectOver(int Index, int X, int Y, Qt::MouseButton Button
 {
     if (Index < 0 || Index >= Count() || EngineRunning())
         return;
-    TrpReportPage* page = GetPage(Index);
+    // Mouse handlers must not throw; a page that cannot be rebuilt has no
+    // objects to point at.
+    TrpReportPage* page = nullptr;
+    try {
+        page = GetPage(Index);
+    } catch (const std::exception&) {
+        return;
+    }
     if (!page)
         return;
     const long double leftMargin

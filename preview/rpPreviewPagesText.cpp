@@ -4,7 +4,8 @@
 // texts, with those of the source objects, do not hold the search text
 // cannot show it. The few ways drawing adds text of its own (page macros
 // filled in at drawing, a hyphen at a line break, tabs, soft hyphens,
-// characters the file escapes) make the answer "maybe".
+// characters the file escapes) make the answer "maybe". The filter may say
+// "maybe" too often, never "no" for a page that shows the text.
 #include "rpPreviewPages.h"
 
 #include "rpClass.h"
@@ -13,17 +14,20 @@
 
 namespace {
 
-QString Plain(const QString& Text)
+// A stored text as it reads, unescaped. (Texts of files of the earlier
+// form, UTF-8 bytes one per character, are made text when the pages are
+// read: TakeEarlierFormTexts.)
+void AppendPlain(const QString& Text, QString& Out)
 {
-    return Text.contains(u'&') ? rpXMLToStr(Text) : Text;
+    Out += Text.contains(u'&') ? rpXMLToStr(Text) : Text;
+    Out += u'\n';
 }
 
 void AppendTexts(const TrpXMLItem* Item, QString& Out)
 {
     Out += Item->Name();
     Out += u'\n';
-    Out += Plain(Item->Text());
-    Out += u'\n';
+    AppendPlain(Item->Text(), Out);
     for (int i = 0; i < Item->Count(); ++i)
         AppendTexts(Item->Items(i), Out);
 }
@@ -49,10 +53,8 @@ bool TrpPreviewPages::MayHoldText(int Index, const QString& Text, bool CaseSensi
 
     QString hay;
     for (const auto& page : FSourcePages)
-        for (TrpComponent* o : std::vector<TrpComponent*>(page->AllObjects())) {
-            hay += Plain(o->BaseName());
-            hay += u'\n';
-        }
+        for (TrpComponent* o : std::vector<TrpComponent*>(page->AllObjects()))
+            AppendPlain(o->BaseName(), hay);
     AppendTexts(ReadablePageItem(Index), hay);
 
     const QLocale locale;

@@ -25,11 +25,11 @@ void TrpPreview::Find()
 {
     if (FRunning || !FPreviewPages)
         return;
-    TrpSearchDialog dialog(FSearchDialogText, this);
+    TrpSearchDialog dialog(this);
     const bool ok = OnRunSearchDialog ? OnRunSearchDialog(dialog) : dialog.exec() == QDialog::Accepted;
     if (ok) {
-        FSearchDialogText = dialog.TextE->text();
-        FSearch.Start(FSearchDialogText, dialog.CaseCB->isChecked(),
+        TrpSearchDialog::Remember(dialog.TextE->text());
+        FSearch.Start(dialog.TextE->text(), dialog.CaseCB->isChecked(),
             dialog.TopCB->isChecked() ? 0 : std::max(0, FPageNo - 1));
         RunSearch();
     }

@@ -95,6 +95,17 @@ QRect TrpPreviewWorkspace::PageRect(int Index) const
     return FPageList.GetPageBounds(Index, ClientWidthForBounds(), FZoom, FRTLLanguage).translated(-FOffset);
 }
 
+const TrpReportPage* TrpPreviewWorkspace::PageOrNull(int Index) const
+{
+    // Called from event handlers, which must not throw: a page that cannot
+    // be rebuilt (read back partially from a broken file) is no page here.
+    try {
+        return FPreviewPages->GetPage(Index);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 void TrpPreviewWorkspace::SetPosition(int PageN, int Top)
 {
     const int count = FPageList.Count();
@@ -103,7 +114,7 @@ void TrpPreviewWorkspace::SetPosition(int PageN, int Top)
     PageN = std::clamp(PageN, 1, count);
     long double middle = 0;
     if (Top != 0) {
-        TrpReportPage* page = FPreviewPages->GetPage(PageN - 1);
+        const TrpReportPage* page = PageOrNull(PageN - 1);
         const long double margin = page ? page->TopMargin() : 0;
         middle = (margin * rp01cm + Top) * FZoom;
     }
@@ -114,7 +125,7 @@ int TrpPreviewWorkspace::GetTopPosition()
 {
     if (!FPreviewPages || FPageNo < 1 || FPageNo > FPageList.Count())
         return 0;
-    TrpReportPage* page = FPreviewPages->GetPage(FPageNo - 1);
+    const TrpReportPage* page = PageOrNull(FPageNo - 1);
     if (!page)
         return 0;
     const long double top = FPageList.Items(FPageNo - 1).OffsetY;

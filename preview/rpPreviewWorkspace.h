@@ -14,6 +14,7 @@
 
 class TrpCustomPreviewPages;
 class TrpPreview;
+class TrpReportPage;
 
 class TrpPreviewWorkspace : public TrpScrollWin {
     Q_OBJECT
@@ -78,6 +79,7 @@ protected:
 
 private:
     int PageAt(QPoint Pos) const;
+    const TrpReportPage* PageOrNull(int Index) const;
     int ClientWidthForBounds() const;
 
     QColor FActiveFrameColor = QColor(0xFF, 0xC7, 0x3C); // $3CC7FF, stored blue-green-red

@@ -17,9 +17,25 @@ QString Res(int Number)
     return TrpResources::Instance().Get(Number);
 }
 constexpr int LowerPanelTop = 48;
+
+QString& Remembered()
+{
+    static QString text;
+    return text;
+}
 } // namespace
 
-TrpSearchDialog::TrpSearchDialog(const QString& Text, QWidget* Parent)
+QString TrpSearchDialog::RememberedText()
+{
+    return Remembered();
+}
+
+void TrpSearchDialog::Remember(const QString& Text)
+{
+    Remembered() = Text;
+}
+
+TrpSearchDialog::TrpSearchDialog(QWidget* Parent)
     : QDialog(Parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -31,7 +47,7 @@ TrpSearchDialog::TrpSearchDialog(const QString& Text, QWidget* Parent)
     TextL = new QLabel(Res(301), this);
     TextL->move(8, 4);
     TextL->adjustSize();
-    TextE = new QLineEdit(Text, this);
+    TextE = new QLineEdit(Remembered(), this);
     TextE->setGeometry(8, 20, 237, 21);
 
     ReplacePanel = new QWidget(this);

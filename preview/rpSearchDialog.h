@@ -14,8 +14,13 @@ class QWidget;
 class TrpSearchDialog : public QDialog {
     Q_OBJECT
 public:
-    // Text: the text last confirmed with OK, shown selected in the edit.
-    explicit TrpSearchDialog(const QString& Text, QWidget* Parent = nullptr);
+    // The edit starts with the text last confirmed with OK, selected.
+    explicit TrpSearchDialog(QWidget* Parent = nullptr);
+
+    // The text confirmed last with OK in any Find Text dialog; it lasts as
+    // long as the program, across preview windows.
+    static QString RememberedText();
+    static void Remember(const QString& Text);
 
     QLabel* TextL;
     QLineEdit* TextE;

@@ -139,9 +139,12 @@ void AppendLineDiff(QString& R, const TrpFrameLine& L, const TrpFrameLine& AL, c
         PutParts(R, { Frame, dot, Line, u".Width" }, TrpXMLSerializer::FloatToText(L.Width()));
 }
 
-// ` u="..."`: a memo's lines joined by CR LF as UTF-8 bytes, one character
-// per byte, escaped. A single plain ASCII line, the usual printed value,
-// is already in that form and goes in without conversions.
+// ` x="..."`: a memo's lines joined by CR LF, escaped. The text is kept as
+// text, not as UTF-8 bytes one per character: written to a file it is then
+// encoded once and reads as itself in any editor or XML tool, and the
+// store's pre-filter of the search sees the printed characters. (Files of
+// the earlier form carry ` u="..."`, which the reader still takes.) A
+// single plain ASCII line, the usual printed value, goes in as it stands.
 void PutMemoText(QString& R, const QStringList& Lines)
 {
     if (Lines.size() <= 1) {
@@ -151,11 +154,11 @@ void PutMemoText(QString& R, const QStringList& Lines)
             return u >= 0x20 && u < 0x80 && u != '"' && u != '&' && u != '<' && u != '>';
         });
         if (plain) {
-            PutParts(R, { u"u" }, line);
+            PutParts(R, { u"x" }, line);
             return;
         }
     }
-    PutParts(R, { u"u" }, rpStrToXML(QString::fromLatin1(Lines.join(QStringLiteral("\r\n")).toUtf8())));
+    PutParts(R, { u"x" }, rpStrToXML(Lines.join(QStringLiteral("\r\n"))));
 }
 
 } // namespace
@@ -341,8 +344,7 @@ QString TrpCustomMemoView::Diff(const TrpComponent* AComponent)
             PutFloat(r, QStringLiteral("LineSpacing"), LineSpacing());
         if (UseDefaultCharset() != a->UseDefaultCharset())
             PutBool(r, QStringLiteral("UseDefaultCharset"), UseDefaultCharset());
-        // The printed text, always; "u" carries UTF-8 bytes, one character
-        // per byte, which is how the reader takes it back exactly.
+        // The printed text, always.
         PutMemoText(r, Memo());
         if (Differ(ParagraphGap(), a->ParagraphGap()))
             PutFloat(r, QStringLiteral("ParagraphGap"), ParagraphGap());

@@ -501,6 +501,12 @@ void TrpCustomMemoView::Draw(
 
 // ------------------------------------------------------------ picture
 
+namespace {
+// Largest copy of a picture scaled to its view that drawing makes (64 MB in
+// 32-bit colour).
+constexpr qint64 MaxScaledPicturePixels = qint64(4096) * 4096;
+}
+
 void TrpPictureView::Draw(
     QPainter* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX, Extended AOffsetY)
 {
@@ -522,9 +528,7 @@ void TrpPictureView::Draw(
             // printer, 24-bit otherwise, filled with the transparent colour.
             // Rebuilt pages bring the picture in fresh buffers, so its bytes
             // identify it, not the decoded image.
-            const TrpDevicePictures::Key key { PictureBytes(), target.size(), printing, Transparent(),
-                TransparentColor() };
-            const QImage scaled = DevicePictures().Get(key, [&] {
+            const auto keyed = [&] {
                 QImage bmp(img.size(), printing ? QImage::Format_ARGB32 : QImage::Format_RGB888);
                 bmp.fill(TransparentColor() != clNone ? rpQColor(TransparentColor()) : QColor(Qt::white));
                 {
@@ -542,9 +546,24 @@ void TrpPictureView::Draw(
                     }
                     bmp = a;
                 }
-                return bmp.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            });
-            ACanvas->drawImage(target.topLeft(), scaled);
+                return bmp;
+            };
+            if (qint64(target.width()) * target.height() > MaxScaledPicturePixels) {
+                // A view of any size can come from a file: beyond the bound
+                // the painter scales the picture while it draws, so the
+                // memory used stays that of the picture itself.
+                ACanvas->save();
+                ACanvas->setRenderHint(QPainter::SmoothPixmapTransform);
+                ACanvas->drawImage(target, keyed());
+                ACanvas->restore();
+            } else {
+                const TrpDevicePictures::Key key { PictureBytes(), target.size(), printing, Transparent(),
+                    TransparentColor() };
+                const QImage scaled = DevicePictures().Get(key, [&] {
+                    return keyed().scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                });
+                ACanvas->drawImage(target.topLeft(), scaled);
+            }
         } else {
             ACanvas->drawImage(target, img);
         }

@@ -84,10 +84,17 @@ fi
 # the SHA-1 of its content.
 is_hashed() { [[ "$1" =~ ^[0-9a-f]{40}$ ]]; }
 
+# Memory bound (MB) of a run. A prepared-report file that makes the loader
+# or the drawing grow far beyond its own size is a fault, so fuzz_rpd runs
+# under a tighter bound than the others and reports such an input as
+# out-of-memory.
+declare -A rss_limit=([fuzz_rpd]=1024)
+
 found_any=0
 summary=()
 for target in "${run[@]}"; do
   binary=${program[$target]}
+  rss=${rss_limit[$target]:-2048}
   corpus=$root/fuzz/corpus/$target
   mkdir -p "$corpus"
   work=$build/fuzz-work/$target
@@ -113,7 +120,7 @@ for target in "${run[@]}"; do
     [ "$left" -gt 0 ] || break
     log=$work/run-$round.log
     set +e
-    nice -n "$nice" "$binary" -max_total_time="$left" -timeout=10 -rss_limit_mb=2048 \
+    nice -n "$nice" "$binary" -max_total_time="$left" -timeout=10 -rss_limit_mb="$rss" \
       -print_final_stats=1 -artifact_prefix="$artifacts/" "${dict[@]}" \
       "$work/new" "$corpus" > "$log" 2>&1
     code=$?
@@ -130,7 +137,7 @@ for target in "${run[@]}"; do
 
   # Merge: every input so far into one minimal set, then the hand-made seeds
   # back beside it (a hashed copy of a seed is the seed itself).
-  nice -n "$nice" "$binary" -merge=1 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/merge-" \
+  nice -n "$nice" "$binary" -merge=1 -timeout=10 -rss_limit_mb="$rss" -artifact_prefix="$work/merge-" \
     "$work/merged" "$corpus" "$work/new" > "$work/merge.log" 2>&1 || true
   if grep -q 'MERGE-OUTER: .* new files' "$work/merge.log"; then
     for f in "$corpus"/*; do

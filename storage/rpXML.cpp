@@ -527,7 +527,9 @@ public:
                 stack.pop_back();
                 continue;
             }
-            if (++FItemCount > TrpXMLDocument::MaxItems)
+            if (++FItemCount > TrpXMLDocument::MaxItems
+                || FItemCount
+                    > TrpXMLDocument::ItemAllowance + (FBase + FPos) / TrpXMLDocument::MinBytesPerItem)
                 throw TrpInvalidXMLException();
             TrpXMLItem* child = stack.back()->Add();
             if (ApplyTag(child, start, Partial, skip))

@@ -187,6 +187,13 @@ public:
     // more is refused as malformed rather than exhausting memory. Children
     // left in the source by partial loading do not count.
     static constexpr int64_t MaxItems = 4'000'000;
+    // An item costs about 160 bytes in memory however short its tag, so a
+    // read also refuses more than ItemAllowance items plus one for every
+    // MinBytesPerItem bytes read: a document then costs at most about ten
+    // times its size (plus 10 MB). Real prepared pages take 40 bytes and
+    // more per item.
+    static constexpr int64_t ItemAllowance = 65'536;
+    static constexpr int64_t MinBytesPerItem = 16;
 
 private:
     friend class TrpXMLWriter;

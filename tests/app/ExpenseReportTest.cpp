@@ -9,6 +9,7 @@
 #include "recording_preview_pages.h"
 #include "rpClass.h"
 #include "rpDBSet.h"
+#include "user_texts.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ public:
     TrpReport Report;
     RecordingPreviewPages* Pages = nullptr;
 
-    // Rows 1..Count: car "Car <n mod 3>", price n, mileage n * 10.
+    // Rows 1..Count: the users' car and part names (user_texts.h), price n,
+    // mileage n * 10.
     void Open(int Count)
     {
         const QString path = Dir.filePath(QStringLiteral("log.mdb"));
@@ -40,8 +42,8 @@ public:
                 = connection.Prepare(QStringLiteral("INSERT INTO table1 (car, partname, jobdate, mileage, "
                                                     "descr, price) VALUES (?, ?, ?, ?, ?, ?)"));
             for (int n = 1; n <= Count; ++n) {
-                insert->Bind(1, TDbValue::Text(QStringLiteral("Car %1").arg(n % 3)));
-                insert->Bind(2, TDbValue::Text(QStringLiteral("Part %1").arg(n)));
+                insert->Bind(1, TDbValue::Text(UserCarName(n)));
+                insert->Bind(2, TDbValue::Text(UserPartName(n)));
                 insert->Bind(3, TDbValue::Text(QStringLiteral("01.02.2020")));
                 insert->Bind(4, TDbValue::Integer(n * 10));
                 insert->Bind(5, TDbValue::Text(QString()));
@@ -90,7 +92,7 @@ TEST_F(ExpenseReportTest, FirstPageLayout)
     EXPECT_NEAR(double(bands[2].Top), 120.94496, 1e-9);
     EXPECT_NEAR(double(bands[3].Top - bands[2].Top), 22.67718, 1e-9);
     EXPECT_NEAR(double(bands.back().Top), 277 * 3.77953 - 94.48825, 1e-9);
-    EXPECT_EQ(Pages->MemoText(0, QStringLiteral("rpDBDataset1car")), QStringLiteral("Car 1"));
+    EXPECT_EQ(Pages->MemoText(0, QStringLiteral("rpDBDataset1car")), QStringLiteral("ВАЗ-2107 \"Жигули\""));
     EXPECT_EQ(Pages->MemoText(0, QStringLiteral("rpDBDataset1mileage")), QStringLiteral("10"));
     EXPECT_EQ(Pages->MemoText(0, QStringLiteral("Memo8")), QStringLiteral("6"));
     EXPECT_EQ(Pages->MemoText(0, QStringLiteral("Memo1")), QStringLiteral("1 "));

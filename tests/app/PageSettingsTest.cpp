@@ -9,6 +9,7 @@
 #include "rpPreview.h"
 #include "rpPreviewPageSettings.h"
 #include "rpPreviewPages.h"
+#include "user_texts.h"
 
 #include <QPainter>
 
@@ -38,8 +39,8 @@ TEST(PageSettings, ApplyToAllPagesPreparesTheReportAgainOnTheNewPaper)
             = connection.Prepare(QStringLiteral("INSERT INTO table1 (car, partname, jobdate, mileage, "
                                                 "descr, price) VALUES (?, ?, ?, ?, ?, ?)"));
         for (int n = 1; n <= 80; ++n) {
-            insert->Bind(1, TDbValue::Text(QStringLiteral("Car %1").arg(n % 3)));
-            insert->Bind(2, TDbValue::Text(QStringLiteral("Part %1").arg(n)));
+            insert->Bind(1, TDbValue::Text(UserCarName(n)));
+            insert->Bind(2, TDbValue::Text(UserPartName(n)));
             insert->Bind(3, TDbValue::Text(QStringLiteral("01.02.2020")));
             insert->Bind(4, TDbValue::Integer(n * 10));
             insert->Bind(5, TDbValue::Text(QString()));

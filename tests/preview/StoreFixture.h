@@ -3,6 +3,7 @@
 // memos, and the page footer with its picture, total and page number.
 #pragma once
 
+#include "../common/user_texts.h"
 #include "rpClass.h"
 #include "rpEngine.h"
 #include "rpPreviewPages.h"
@@ -134,7 +135,7 @@ struct ExpenseTemplate {
     // The texts of row N, as the engine would print them.
     static std::array<QString, 5> RowTexts(int N)
     {
-        return { QStringLiteral("Car %1").arg(N % 7), QStringLiteral("Part %1").arg(N),
+        return { UserCarName(N), UserPartName(N),
             QStringLiteral("%1.%2.2020")
                 .arg(1 + N % 28, 2, 10, QLatin1Char('0'))
                 .arg(1 + N % 12, 2, 10, QLatin1Char('0')),

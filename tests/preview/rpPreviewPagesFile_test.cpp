@@ -7,9 +7,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -160,6 +163,7 @@ TEST(PreparedReportFile, BrokenOrForeignFilesFailClearlyAndLeaveTheStoreAsItWas)
 {
     ExpenseTemplate source;
     source.Fill(2, 3);
+    source.Store().ModifyPage(1, source.Store().GetPage(1)); // the second page in whole form
     const QByteArray good = Saved(source.Store());
     const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>");
     QByteArray deep = header.toUtf8() + "<preparedreport><previewpages>";
@@ -168,9 +172,25 @@ TEST(PreparedReportFile, BrokenOrForeignFilesFailClearlyAndLeaveTheStoreAsItWas)
     QByteArray badHex = good;
     badHex.replace("<item stream=\"89", "<item stream=\"Z9");
     QByteArray unknownAlias = good;
-    unknownAlias.replace("<m7 u=\"Car 0\"/>", "<m777 u=\"Car 0\"/>");
+    unknownAlias.replace("<m7 x=\"Лада Гранта\"/>", "<m777 x=\"Лада Гранта\"/>");
     QByteArray unknownPage = good;
     unknownPage.replace("<m1 name=\"Page0.Memo2\"/>", "<m1 name=\"Page9.Memo2\"/>");
+    // A whole-form page holding an object of a class nobody knows.
+    QByteArray unknownClass = good;
+    const qsizetype whole = unknownClass.indexOf("<TrpReportPage ", unknownClass.indexOf("<previewpages>"));
+    ASSERT_GT(whole, 0);
+    const qsizetype memo = unknownClass.indexOf("<TrpMemoView ", whole);
+    ASSERT_GT(memo, whole);
+    unknownClass.replace(memo, 12, "<TrpNoSuchView");
+    // Files crafted to make the program allocate without bound: a source
+    // page asking for a hundred million columns; two million empty items
+    // (8 MB, which cost 300 MB as items).
+    QByteArray columns = good;
+    columns.replace("<sourcepages><TrpReportPage ", "<sourcepages><TrpReportPage Columns=\"100000000\" ");
+    ASSERT_NE(columns, good);
+    QByteArray emptyItems = header.toUtf8() + "<preparedreport><anchors>";
+    emptyItems += QByteArray(2'000'000, 'x').replace("x", "<a/>");
+    emptyItems += "</anchors></preparedreport>";
     const struct {
         const char* Case;
         QByteArray Bytes;
@@ -178,12 +198,15 @@ TEST(PreparedReportFile, BrokenOrForeignFilesFailClearlyAndLeaveTheStoreAsItWas)
         { "empty", QByteArray() },
         { "text", "just some text\n" },
         { "binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) },
-        { "cut inside a tag", good.left(good.size() / 2) + "<m1 u=\"abc" },
+        { "cut inside a tag", good.left(good.size() / 2) + "<m1 x=\"abc" },
         { "foreign root", header.toUtf8() + "<TrpReport><TrpReportPage Name=\"Page1\"/></TrpReport>" },
         { "deeply nested", deep },
         { "picture cache with bad hex", badHex },
         { "page item naming an unknown source object", unknownAlias },
         { "dictionary naming a page that does not exist", unknownPage },
+        { "whole-form page with an unknown class", unknownClass },
+        { "a hundred million columns", columns },
+        { "two million empty items", emptyItems },
     };
     for (const auto& c : cases) {
         ExpenseTemplate t;
@@ -255,9 +278,91 @@ TEST(PreparedReportFile, AHugeAttributeCostsItsSizeAndNoMore)
     // Eight megabytes in an attribute no object has: read, skipped by the
     // serializer, written back.
     const QByteArray huge = " zz=\"" + QByteArray(8 << 20, 'A') + "\"";
-    file.replace("<m8 u=\"Part 0\"", "<m8" + huge + " u=\"Part 0\"");
+    file.replace("<m8 x=\"Деталь № 0\"", "<m8" + huge + " x=\"Деталь № 0\"");
     EmptyReport loaded;
     Load(loaded.Store(), file);
     EXPECT_EQ(DumpAll(loaded.Store()), DumpAll(t.Store()));
     EXPECT_EQ(Blanks(Saved(loaded.Store())), Blanks(file));
+}
+
+TEST(PreparedReportFile, TextsAreWrittenOnceAsUtf8AndMarkupCharactersEscaped)
+{
+    ExpenseTemplate t;
+    t.Fill(1, 7);
+    const QByteArray file = Saved(t.Store());
+    // What an editor, grep or an XML tool shows is the text itself.
+    EXPECT_TRUE(file.contains("x=\"Лада Гранта\""));
+    EXPECT_TRUE(file.contains("x=\"ВАЗ-2107 &#34;Жигули&#34;\""));
+    EXPECT_TRUE(file.contains("x=\"Москвич &#60;412&#62;\""));
+    EXPECT_TRUE(file.contains("x=\"Citroën &#38; Peugeot\""));
+    EXPECT_FALSE(file.contains("\xC3\x90")) << "a Cyrillic letter encoded twice";
+    EmptyReport loaded;
+    Load(loaded.Store(), file);
+    EXPECT_EQ(DumpAll(loaded.Store()), DumpAll(t.Store()));
+}
+
+TEST(PreparedReportFile, HostileNamesSaveIntoAFileThatLoadsToTheSamePages)
+{
+    ExpenseTemplate t;
+    t.Fill(2, 3);
+    const QByteArray good = Saved(t.Store());
+    // The first row's car memo, in the source page and in the dictionary,
+    // renamed to something with markup characters in it.
+    const QByteArray name = "a&lt;b&amp;c&gt;&#34;d";
+    QByteArray file = good;
+    file.replace("Name=\"rpDBDataset1car\"", "Name=\"" + name + "\"");
+    file.replace("name=\"Page0.rpDBDataset1car\"", "name=\"Page0." + name + "\"");
+    ASSERT_NE(file, good);
+    EmptyReport first;
+    Load(first.Store(), file);
+    const QStringList pages = DumpAll(first.Store());
+    EXPECT_TRUE(pages.join(u'\n').contains(QStringLiteral("a<b&c>\"d")));
+    // Saved and loaded again, twice over.
+    for (int round = 0; round < 2; ++round) {
+        EmptyReport again;
+        Load(again.Store(), Saved(first.Store()));
+        EXPECT_EQ(DumpAll(again.Store()), pages) << round;
+        Load(first.Store(), Saved(again.Store()));
+    }
+}
+
+TEST(PreparedReportFile, AHugePictureViewDrawsWithinTheMemoryOfItsPicture)
+{
+    // A file can give a view any size: 30000 pixels square, drawn through
+    // a bitmap, would take 2.7 GB scaled in one piece.
+    ExpenseTemplate t;
+    t.Picture->SetBounds(0, 0, 30000, 30000);
+    t.Picture->SetHightQuality(true);
+    t.Fill(1, 1);
+    EmptyReport loaded;
+    Load(loaded.Store(), Saved(t.Store()));
+    const auto peakKb = [] {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long before = peakKb();
+    const QImage image = Drawn(loaded.Store(), 0);
+    EXPECT_LT(peakKb() - before, 256 * 1024);
+    // The picture was drawn: from the footer down, its colour covers the page.
+    EXPECT_EQ(image.pixel(400, 1100), qRgb(10, 120, 200));
+}
+
+TEST(PreparedReportFile, OnlyARegularFileOrANewNameIsWritten)
+{
+    QTemporaryDir dir;
+    ExpenseTemplate t;
+    t.Fill(1, 2);
+    const QString pipe = dir.filePath(QStringLiteral("pipe.rpd"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.rpd"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& name : { pipe, folder }) {
+        EXPECT_EQ(ErrorOf([&] { t.Store().SaveToFile(name); }),
+            QStringLiteral("Cannot write file \"%1\": it is not a regular file").arg(name));
+    }
+    struct stat info { };
+    ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }

@@ -380,7 +380,7 @@ TEST(PreviewPages, FirstPassItemsCarryOnlyTheBaseDifference)
     t.Place(t.Data, 200, { QStringLiteral("stored") }, record);
     const TrpXMLItem* second
         = store.XMLDoc().Root()->FindItem(QStringLiteral("previewpages"))->Items(0)->Items(1);
-    EXPECT_EQ(second->Items(0)->Text(), QStringLiteral(" u=\"stored\""));
+    EXPECT_EQ(second->Items(0)->Text(), QStringLiteral(" x=\"stored\""));
     t.Engine->SetRunning(false);
 }
 

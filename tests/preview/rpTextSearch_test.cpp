@@ -17,7 +17,9 @@
 #include "rpTextSearch.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,20 +62,20 @@ TEST(TextSearch, FindsDrawnTextInDrawingOrderAndDoesNotWrap)
 {
     ExpenseTemplate t;
     t.Fill(3, 4); // rows 0..3, 4..7, 8..11
-    // Rows 1, 10 and 11 hold "Part 1"; the page footers' page numbers and
+    // Rows 1, 10 and 11 hold "Деталь № 1"; the page footers' page numbers and
     // sums are separate outputs.
-    EXPECT_EQ(AllHits(t.Store(), QStringLiteral("part 1"), false),
-        (std::vector<THit> { { 0, QStringLiteral("Part 1") }, { 2, QStringLiteral("Part 10") },
-            { 2, QStringLiteral("Part 11") } }));
-    EXPECT_TRUE(AllHits(t.Store(), QStringLiteral("part 1"), true).empty());
-    EXPECT_EQ(AllHits(t.Store(), QStringLiteral("PART 1"), false).size(), 3u);
+    EXPECT_EQ(AllHits(t.Store(), QStringLiteral("деталь № 1"), false),
+        (std::vector<THit> { { 0, QStringLiteral("Деталь № 1") }, { 2, QStringLiteral("Деталь № 10") },
+            { 2, QStringLiteral("Деталь № 11") } }));
+    EXPECT_TRUE(AllHits(t.Store(), QStringLiteral("деталь № 1"), true).empty());
+    EXPECT_EQ(AllHits(t.Store(), QStringLiteral("ДЕТАЛЬ № 1"), false).size(), 3u);
     // From the third page, text only on the first is not found.
-    EXPECT_TRUE(AllHits(t.Store(), QStringLiteral("Part 3"), false, 2).empty());
+    EXPECT_TRUE(AllHits(t.Store(), QStringLiteral("Деталь № 3"), false, 2).empty());
     // Template texts are found on every page; an empty text nowhere.
     EXPECT_EQ(AllHits(t.Store(), QStringLiteral("Mileage"), true).size(), 3u);
     EXPECT_TRUE(AllHits(t.Store(), QString(), false).empty());
     // A match lies within one output: no phrase across two memos.
-    EXPECT_TRUE(AllHits(t.Store(), QStringLiteral("Car 1Part"), false).empty());
+    EXPECT_TRUE(AllHits(t.Store(), QStringLiteral("ГрантаДеталь"), false).empty());
 }
 
 TEST(TextSearch, TheHitRectangleBoundsTheTextOnThePage)
@@ -81,7 +83,7 @@ TEST(TextSearch, TheHitRectangleBoundsTheTextOnThePage)
     ExpenseTemplate t;
     t.Fill(1, 2);
     TrpTextSearch search;
-    search.Start(QStringLiteral("Part 1"), true, 0);
+    search.Start(QStringLiteral("Деталь № 1"), true, 0);
     ASSERT_TRUE(search.Next(t.Store()));
     const QRect hit = search.HitRect();
     // Second row: printable area at 10 mm, header band, first row; the
@@ -100,8 +102,10 @@ TEST(TextSearch, APageSkippedWithoutDrawingCouldNotShowTheText)
     t.Fill(4, 5);
     TrpRecordingCanvas canvas;
     int skipped = 0;
-    for (const QString& text : { QStringLiteral("Part 13"), QStringLiteral("car 6"), QStringLiteral("07.07"),
-             QStringLiteral("SUM"), QStringLiteral("17"), QStringLiteral("expense"), QStringLiteral("zzz") })
+    for (const QString& text : { QStringLiteral("Деталь № 13"), QStringLiteral("гранта"),
+             QStringLiteral("07.07"), QStringLiteral("SUM"), QStringLiteral("17"), QStringLiteral("expense"),
+             QStringLiteral("zzz"), QStringLiteral("ёж"), QStringLiteral("škoda"), QStringLiteral("CITROËN"),
+             QStringLiteral("«Волга» №1"), QStringLiteral("№ 1") })
         for (bool matchCase : { false, true })
             for (int i = 0; i < t.Store().Count(); ++i) {
                 if (t.Store().MayHoldText(i, text, matchCase))
@@ -118,6 +122,85 @@ TEST(TextSearch, APageSkippedWithoutDrawingCouldNotShowTheText)
 
 namespace {
 
+// Every text a page draws is found on that page, by the pre-filter (so the
+// page gets drawn) and by the search: as drawn, and in other case.
+void ExpectEveryDrawnTextFound(TrpPreviewPages& Store)
+{
+    const QLocale locale;
+    TrpRecordingCanvas canvas;
+    int checked = 0;
+    for (int i = 0; i < Store.Count(); ++i) {
+        TrpTextSearch::RecordPage(Store, i, canvas);
+        for (const TrpTextOutput& o : std::vector<TrpTextOutput>(canvas.Outputs())) {
+            const QString text = o.Text.trimmed();
+            if (text.isEmpty())
+                continue;
+            ++checked;
+            const std::pair<QString, bool> asked[]
+                = { { text, true }, { locale.toLower(text), false }, { locale.toUpper(text), false } };
+            for (const auto& [wanted, matchCase] : asked) {
+                EXPECT_TRUE(Store.MayHoldText(i, wanted, matchCase))
+                    << wanted.toStdString() << " on page " << i;
+                TrpTextSearch search;
+                search.Start(wanted, matchCase, i);
+                EXPECT_TRUE(search.Next(Store) && search.LastFoundPage() == i)
+                    << wanted.toStdString() << " on page " << i;
+            }
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+} // namespace
+
+TEST(TextSearch, EveryDrawnTextIsFoundWhateverItsScript)
+{
+    ExpenseTemplate t;
+    t.Fill(3, 7);
+    ExpectEveryDrawnTextFound(t.Store());
+    // Case folds for Cyrillic and for Latin letters with diacritics; the
+    // markup characters are found as they print.
+    EXPECT_EQ(AllHits(t.Store(), QStringLiteral("лада гранта"), false).size(), 3u);
+    EXPECT_EQ(AllHits(t.Store(), QStringLiteral("ЁЖ"), false).size(), 3u);
+    EXPECT_TRUE(AllHits(t.Store(), QStringLiteral("ЁЖ"), true).empty());
+    EXPECT_EQ(AllHits(t.Store(), QStringLiteral("ŠKODA"), false).size(), 3u);
+    for (const QString& text : { QStringLiteral("\"Жигули\""), QStringLiteral("<412>"),
+             QStringLiteral("& Peugeot"), QStringLiteral("> ёж"), QStringLiteral("«Волга» №1") })
+        EXPECT_EQ(AllHits(t.Store(), text, true).size(), 3u) << text.toStdString();
+}
+
+TEST(TextSearch, AFileOfTheEarlierFormIsSearchedAsItShows)
+{
+    // Saved by an earlier writer that kept memo texts as UTF-8 bytes, one
+    // character each.
+    ExpenseTemplate t;
+    ASSERT_TRUE(t.Store().LoadFromFile(
+        QDir::cleanPath(QStringLiteral(PELMORA_TEST_DATA_DIR "/../../tools/data/earlier-form.rpd"))));
+    ASSERT_EQ(t.Store().Count(), 3);
+    ExpectEveryDrawnTextFound(t.Store());
+    for (const QString& text :
+        { QStringLiteral("Масло"), QStringLiteral("лада гранта"), QStringLiteral("Работа № 77"),
+            QStringLiteral("фильтр <масляный>"), QStringLiteral("citroën c4 & co") })
+        EXPECT_FALSE(AllHits(t.Store(), text, false).empty()) << text.toStdString();
+
+    // Saved again, its texts are written once and it loads to the same pages.
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    t.Store().SaveToStream(&saved);
+    EXPECT_TRUE(saved.data().contains("x=\"Работа № 77\""));
+    EXPECT_FALSE(saved.data().contains("\xC3\x90")) << "a Cyrillic letter encoded twice";
+    ExpenseTemplate again;
+    saved.close();
+    saved.open(QIODevice::ReadOnly);
+    again.Store().LoadFromStream(&saved);
+    ASSERT_EQ(again.Store().Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Dump(again.Store().GetPage(i)), Dump(t.Store().GetPage(i))) << i;
+    ExpectEveryDrawnTextFound(again.Store());
+}
+
+namespace {
+
 struct SearchFormFixture : ::testing::Test {
     QTemporaryDir Dir;
     TTestServices Services { Dir.path() };
@@ -127,6 +210,12 @@ struct SearchFormFixture : ::testing::Test {
     void Open(int Pages, int Rows)
     {
         T.Fill(Pages, Rows);
+        ShowForm();
+    }
+    // A new preview window on the report.
+    void ShowForm()
+    {
+        Form.reset();
         Form = std::make_unique<TrpPreviewForm>(Services.Services);
         Form->Preview()->SetReport(T.Report.get(), &T.Store());
         T.Report->SetPreview(Form->Preview());
@@ -161,11 +250,11 @@ TEST_F(SearchFormFixture, FindShowsAndMarksTheHitAndF3MovesOn)
 {
     Open(3, 4);
     Shot();
-    AnswerFind(QStringLiteral("part 1"), true, false);
+    AnswerFind(QStringLiteral("деталь № 1"), true, false);
     Form->FindB->click();
     ASSERT_TRUE(Preview().FindTextFound());
     EXPECT_EQ(Preview().Search().LastFoundPage(), 0);
-    EXPECT_EQ(Preview().SearchDialogText(), QStringLiteral("part 1"));
+    EXPECT_EQ(TrpSearchDialog::RememberedText(), QStringLiteral("деталь № 1"));
     QApplication::processEvents();
     QTest::keyClick(Form.get(), Qt::Key_F3);
     EXPECT_EQ(Preview().Search().LastFoundPage(), 2);
@@ -174,17 +263,59 @@ TEST_F(SearchFormFixture, FindShowsAndMarksTheHitAndF3MovesOn)
     const QRect hit = Preview().Search().HitRect().translated(page.topLeft());
     EXPECT_TRUE(Preview().Workspace()->viewport()->rect().contains(hit)) << hit.top();
     QTest::keyClick(Form.get(), Qt::Key_F3);
-    EXPECT_EQ(Preview().Search().HitOutput()->Text, QStringLiteral("Part 11"));
+    EXPECT_EQ(Preview().Search().HitOutput()->Text, QStringLiteral("Деталь № 11"));
     EXPECT_TRUE(Services.Dialogs->Messages().empty());
     // The mark inverts the hit on screen and goes with FindTextClear.
     const QImage marked = Shot();
     Preview().FindTextClear();
     EXPECT_NE(Shot(), marked);
     // No wrap: once the search ran out, F3 ends with the message.
-    ASSERT_TRUE(Preview().FindText(QStringLiteral("part 11"), false, false));
+    ASSERT_TRUE(Preview().FindText(QStringLiteral("деталь № 11"), false, false));
     QTest::keyClick(Form.get(), Qt::Key_F3);
     EXPECT_FALSE(Preview().FindTextFound());
     EXPECT_EQ(Services.Dialogs->MessageTexts(), QStringList { QStringLiteral("Text not found") });
+}
+
+TEST_F(SearchFormFixture, TheFindTextOutlivesItsPreviewWindow)
+{
+    Open(2, 3);
+    AnswerFind(QStringLiteral("Лада"), true, false);
+    Form->FindB->click();
+    EXPECT_TRUE(Preview().FindTextFound());
+    // The next preview window offers the text confirmed in the last one.
+    ShowForm();
+    QString offered;
+    Preview().OnRunSearchDialog = [&](TrpSearchDialog& Dialog) {
+        offered = Dialog.TextE->text();
+        return false;
+    };
+    Form->FindB->click();
+    EXPECT_EQ(offered, QStringLiteral("Лада"));
+}
+
+TEST_F(SearchFormFixture, OpeningAShorterReportFromALaterPageShowsItsFirstPage)
+{
+    ExpenseTemplate shorter;
+    shorter.Fill(2, 3);
+    const QString name = Dir.filePath(QStringLiteral("short.rpd"));
+    shorter.Store().SaveToFile(name);
+    Open(5, 3);
+    Preview().SetPageNo(5);
+    const int longRange = Preview().Workspace()->VertRange();
+    const QImage before = Shot();
+    // Twice: the second load replaces a report of the same length.
+    for (int round = 0; round < 2; ++round) {
+        Services.Dialogs->QueueFile(name);
+        Form->OpenB->click();
+        EXPECT_EQ(Preview().PageCount(), 2);
+        EXPECT_EQ(Preview().PageNo(), 1);
+        EXPECT_EQ(Preview().Workspace()->PageList().Count(), 2);
+        EXPECT_EQ(Preview().Workspace()->VertPosition(), 0);
+        EXPECT_LT(Preview().Workspace()->VertRange(), longRange);
+        EXPECT_TRUE(Preview().InvariantsHold());
+        EXPECT_NE(Shot(), before);
+    }
+    EXPECT_TRUE(Services.Dialogs->Messages().empty());
 }
 
 TEST_F(SearchFormFixture, CancelAndCaseAndTheCurrentPage)
@@ -193,21 +324,21 @@ TEST_F(SearchFormFixture, CancelAndCaseAndTheCurrentPage)
     // F3 before any search does nothing.
     QTest::keyClick(Form.get(), Qt::Key_F3);
     EXPECT_TRUE(Services.Dialogs->Messages().empty());
-    AnswerFind(QStringLiteral("PART 1"), true, true);
+    AnswerFind(QStringLiteral("ДЕТАЛЬ № 1"), true, true);
     Form->FindB->click();
     EXPECT_FALSE(Preview().FindTextFound());
     EXPECT_EQ(Services.Dialogs->MessageTexts().size(), 1);
     // From the current page (3), text on the first page only is not found.
     Preview().SetPageNo(3);
-    AnswerFind(QStringLiteral("Part 2"), false, false);
+    AnswerFind(QStringLiteral("Деталь № 2"), false, false);
     Form->FindB->click();
     EXPECT_FALSE(Preview().FindTextFound());
     EXPECT_EQ(Services.Dialogs->MessageTexts().size(), 2);
     // Cancel searches nothing.
-    AnswerFind(QStringLiteral("Part 2"), true, false, false);
+    AnswerFind(QStringLiteral("Деталь № 2"), true, false, false);
     Form->FindB->click();
     EXPECT_EQ(Services.Dialogs->MessageTexts().size(), 2);
-    EXPECT_TRUE(Preview().FindText(QStringLiteral("Part 2"), true, false));
+    EXPECT_TRUE(Preview().FindText(QStringLiteral("Деталь № 2"), true, false));
 }
 
 TEST_F(SearchFormFixture, SaveAndOpenThroughTheWindow)
@@ -240,7 +371,7 @@ TEST_F(SearchFormFixture, SaveAndOpenThroughTheWindow)
     Form->OpenB->click();
     EXPECT_EQ(Preview().PageCount(), 3);
     EXPECT_EQ(Preview().PageNo(), 1);
-    EXPECT_TRUE(Preview().FindText(QStringLiteral("Part 11"), true, true));
+    EXPECT_TRUE(Preview().FindText(QStringLiteral("Деталь № 11"), true, true));
 }
 
 TEST_F(SearchFormFixture, PageSettingsForTheCurrentPageChangeThatPageOnly)

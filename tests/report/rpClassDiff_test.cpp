@@ -183,11 +183,15 @@ TEST(Diff, UnchangedMemoWritesOnlyItsText)
     // Within the 1e-4 that floats may differ by without counting.
     printed->SetLeft(tmpl->Left() + 0.00005L);
     printed->SetGapX(tmpl->GapX() - 0.00009L);
-    EXPECT_EQ(printed->Diff(tmpl.get()), QStringLiteral(" u=\"Template\""));
+    EXPECT_EQ(printed->Diff(tmpl.get()), QStringLiteral(" x=\"Template\""));
 
     printed->SetText(QString());
-    EXPECT_EQ(printed->Diff(tmpl.get()), QStringLiteral(" u=\"\""))
+    EXPECT_EQ(printed->Diff(tmpl.get()), QStringLiteral(" x=\"\""))
         << "an empty printed text is still written";
+    // Kept as text, escaped, whatever its script; lines joined by CR LF.
+    printed->SetMemo({ QStringLiteral("Масло «Лукойл» & <№ 5>"), QStringLiteral("Škoda \"ё\"") });
+    EXPECT_EQ(printed->Diff(tmpl.get()),
+        QStringLiteral(" x=\"Масло «Лукойл» &#38; &#60;№ 5&#62;&#13;&#10;Škoda &#34;ё&#34;\""));
 }
 
 TEST(Diff, AutoWidthMemoNeverWritesItsWidth)

@@ -29,7 +29,7 @@ protected:
     {
         return MakeToolLog(Dir, Count, [&](int N) {
             const auto part = Partnames.find(N);
-            return part != Partnames.end() ? part->second : QStringLiteral("Part %1").arg(N);
+            return part != Partnames.end() ? part->second : UserPartName(N);
         });
     }
     static TResult Run(const QStringList& args)
@@ -71,8 +71,8 @@ TEST_F(PrepareCommandTest, DumpsTheFirstPageExactly)
                          "memo\tMemo6\tПробег\n"
                          "memo\tMemo7\tЦена\n"
                          "band\tMasterData1\t120.94\t22.68\n"
-                         "memo\trpDBDataset1car\tCar 1\n"
-                         "memo\trpDBDataset1partname\tPart 1\n"
+                         "memo\trpDBDataset1car\tВАЗ-2107 \"Жигули\"\n"
+                         "memo\trpDBDataset1partname\tДеталь № 1\n"
                          "memo\trpDBDataset1jobdate\t02.01.2020\n"
                          "memo\trpDBDataset1mileage\t10\n"
                          "memo\trpDBDataset1price\t1\n"
@@ -93,7 +93,7 @@ TEST_F(PrepareCommandTest, PagesFootersAndFilters)
         QStringList Sums;
     } cases[] = {
         { "every row: 36, then 41 a page", {}, 3, 80, { "666", "2337", "237" } },
-        { "one car", { "--car", "Car 3" }, 1, 12, { "498" } },
+        { "one car", { "--car", "Москвич <412>" }, 1, 12, { "498" } },
         { "a range of dates", { "--from", "10.01.2020", "--to", "19.01.2020" }, 1, 10, { "135" } },
         { "sorted by price, highest first", { "--sort", "price", "--desc" }, 3, 80, { "2250", "984", "6" } },
     };

@@ -1,10 +1,12 @@
 // The expense logs the pelmora-tool tests run on: rows 1..Count as the
 // benchmark makes them (seven cars, dates over ten years, prices below 1000),
-// each row's part name given by the test.
+// the cars named as users name them (Cyrillic, diacritics, quotes, "№", "&",
+// "<", ">"), each row's part name given by the test.
 #pragma once
 
 #include "DbConnection.h"
 #include "expense_log.h"
+#include "user_texts.h"
 
 #include <QDate>
 #include <QString>
@@ -21,7 +23,7 @@ inline QString MakeToolLog(const QTemporaryDir& Dir, int Count, const std::funct
     auto insert = connection.Prepare(QStringLiteral(
         "INSERT INTO table1 (car, partname, jobdate, mileage, descr, price) VALUES (?, ?, ?, ?, ?, ?)"));
     for (int n = 1; n <= Count; ++n) {
-        insert->Bind(1, TDbValue::Text(QStringLiteral("Car %1").arg(n % 7)));
+        insert->Bind(1, TDbValue::Text(UserCarName(n)));
         insert->Bind(2, TDbValue::Text(Partname(n)));
         insert->Bind(
             3, TDbValue::Text(QDate(2020, 1, 1).addDays(n % 3650).toString(QStringLiteral("dd.MM.yyyy"))));
