@@ -1,6 +1,8 @@
 // The main window's bootstrap: FormCreate (settings file, first-run
 // dialogue, car list, stored database path, opening the expense table,
 // dates, first total), FormShow and the path button SpeedButton1Click.
+// Wherever the open dialog picks the earlier program's Access file, the
+// import dialogue runs first and the program goes on with the new log.
 //
 // Settings file "pelmora.ini", section Settings:
 //   Check  "0" once a first-run choice has completed; missing or non-zero
@@ -16,6 +18,8 @@
 #include "CarListFile.h"
 #include "DbConnection.h"
 #include "ExpenseDatabase.h"
+#include "JetExpenseLog.h"
+#include "JetImportDialog.h"
 #include "MessageBoxes.h"
 #include "PrivateProfile.h"
 #include "Services.h"
@@ -92,6 +96,10 @@ std::optional<QString> TForm1::ExecuteOpenDialog1()
 {
     std::optional<QString> chosen
         = FServices.Dialogs->FileDialog(DatabaseFileDialog(TFileDialogKind::Open, OpenDialog1FileName));
+    // The earlier program's Access file becomes usable as the new log its
+    // entries are carried into; declining that is a cancel.
+    if (chosen && IsJetDatabaseFile(*chosen))
+        chosen = OfferJetImport(*FServices.Dialogs, *chosen, this);
     if (chosen)
         OpenDialog1FileName = *chosen;
     return chosen;

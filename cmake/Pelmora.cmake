@@ -30,7 +30,8 @@ function(pelmora_add_test_folder folder)
   target_link_libraries(${target} PRIVATE pelmora_testmain ${ARG_DEPS})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   target_compile_definitions(${target} PRIVATE
-    PELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data")
+    PELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
+    PELMORA_COMMON_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/common/data")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")

@@ -6,6 +6,7 @@
 // are always bound, never written into statement text.
 #include "DbConnection.h"
 #include "DbErrorText.h"
+#include "JetExpenseLog.h"
 #include "PelmoraError.h"
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +142,12 @@ void TDbConnection::Open(const QString& fileName, TDbOpenMode mode)
         throw EDatabaseError(QStringLiteral("Could not find file '%1'.").arg(fileName));
     if (!info.isFile())
         throw EDatabaseError(QStringLiteral("'%1' is not a database file.").arg(fileName));
+    if (IsJetDatabaseFile(fileName))
+        throw EDatabaseError(
+            QStringLiteral("'%1' is an Access file of the earlier program, not a log of this one: carry "
+                           "its entries into a new log first (choose the file with the path button, or "
+                           "run pelmora-tool import).")
+                .arg(fileName));
     const bool readOnly = mode == TDbOpenMode::ReadOnly;
     if (!readOnly && IsReadOnlyFile(fileName))
         throw EDatabaseError(QStringLiteral("The database file '%1' is read-only.").arg(fileName));

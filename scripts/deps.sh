@@ -11,6 +11,7 @@ packages=(
   xvfb xauth openbox xdotool x11-utils unzip
   poppler-utils
   cups-daemon cups-client cups-ipp-utils libcups2-dev
+  mdbtools-dev
 )
 if [ "${1:-}" = "--asan" ]; then
   packages+=(libclang-rt-14-dev)

@@ -6,6 +6,7 @@
 #include "ExpenseDatabase.h"
 #include "ExpenseGridModel.h"
 #include "ExpenseQuery.h"
+#include "JetExpenseLog.h"
 
 #include <QDate>
 #include <QLocale>
@@ -89,6 +90,12 @@ void OpenView(TDbTable& Table, const TViewOptions& Options)
         Table.SetFilter(DateRangeFilterText(locale.toString(from, format), locale.toString(to, format)));
         Table.SetFiltered(true);
     }
+    // The earlier program's Access file is no log of ours until it is carried over.
+    if (IsJetDatabaseFile(Options.Database))
+        throw EDatabaseError(
+            QStringLiteral("'%1' is an Access file of the earlier program; it must be imported "
+                           "first: pelmora-tool import '%1' NEW.mdb")
+                .arg(Options.Database));
     Table.Open();
     if (Options.SortColumn)
         Table.SetSort(

@@ -5,6 +5,7 @@
 // output does not depend on the machine's locale unless one is asked for. ShowMessage texts
 // go to standard error, so standard output stays the one result line.
 #include "DayCount.h"
+#include "ImportCommand.h"
 #include "ListCommand.h"
 #include "PelmoraError.h"
 #include "PrepareCommand.h"
@@ -51,7 +52,9 @@ void PrintUsage(FILE* out)
                "                              PAGE<TAB>OBJECT<TAB>TEXT (exit 0 hits, 1 none, 2 error)\n"
                "  stats DATABASE [--car NAME] [--from DATE --to DATE] [--by month|year]\n"
                "                              totals per period and car, then per car with the\n"
-               "                              kilometres and the cost per 1,000 km (tab-separated)\n",
+               "                              kilometres and the cost per 1,000 km (tab-separated)\n"
+               "  import OLD.mdb NEW.mdb      carry the entries of the earlier program's Access\n"
+               "                              file OLD.mdb into a new expense log NEW.mdb\n",
         out);
 }
 
@@ -203,6 +206,12 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(argv[1], "eval") == 0)
         return Eval(argc, argv);
+    if (std::strcmp(argv[1], "import") == 0) {
+        QStringList args;
+        for (int i = 2; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return RunImportCommand(args);
+    }
     std::fprintf(stderr, "pelmora-tool: unknown command '%s'\n", argv[1]);
     PrintUsage(stderr);
     return 1;
