@@ -1,9 +1,9 @@
 // The import of the earlier program's Access log with 100,000 rows (the
-// benchmark rows of bench_engine in a Jet 4 file, kept gzip-packed in bench/data,
-// as it came with the earlier program's files). The file is unpacked once into a temporary folder;
-// each iteration carries every row into a new log, which is removed outside
-// the timing. The counters give the rows and the process's peak resident
-// memory. PELMORA_FIXTURES_DIR points at another fixtures folder.
+// benchmark rows of bench_engine in a Jet 4 file, kept gzip-packed in
+// bench/data). The file is unpacked once into a temporary folder; each
+// iteration carries every row into a new log, which is removed outside the
+// timing. The counters give the rows and the process's peak resident memory.
+// PELMORA_FIXTURES_DIR points at another folder holding the packed file.
 #include "ExpenseLogImport.h"
 
 #include <QFile>
