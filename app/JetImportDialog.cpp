@@ -22,7 +22,7 @@ QString Native(const QString& fileName)
 }
 
 // The save dialog for the new log, again and again while the name is taken.
-std::optional<QString> AskNewFileName(TDialogService& dialogs, const QString& jetFileName)
+std::optional<QString> AskNewFileName(TDialogService& dialogs, const QString& jetFileName, QWidget* parent)
 {
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Save;
@@ -32,12 +32,13 @@ std::optional<QString> AskNewFileName(TDialogService& dialogs, const QString& je
     request.DefaultExt = QStringLiteral("mdb");
     request.InitialFile = ProposedImportFileName(jetFileName);
     for (;;) {
-        std::optional<QString> chosen = dialogs.FileDialog(request);
+        std::optional<QString> chosen = dialogs.FileDialog(request, parent);
         if (!chosen || !QFileInfo(*chosen).exists())
             return chosen;
         ShowInformation(dialogs,
             QStringLiteral("Файл «%1» уже существует. Выберите для нового журнала другое имя.")
-                .arg(Native(*chosen)));
+                .arg(Native(*chosen)),
+            parent);
     }
 }
 
@@ -84,21 +85,21 @@ QString JetImportCancelledText()
 
 std::optional<QString> OfferJetImport(TDialogService& dialogs, const QString& jetFileName, QWidget* parent)
 {
-    if (!AskConfirmation(dialogs, JetImportOfferText(jetFileName)))
+    if (!AskConfirmation(dialogs, JetImportOfferText(jetFileName), parent))
         return std::nullopt;
-    const std::optional<QString> newFileName = AskNewFileName(dialogs, jetFileName);
+    const std::optional<QString> newFileName = AskNewFileName(dialogs, jetFileName, parent);
     if (!newFileName)
         return std::nullopt;
     try {
         const TImportResult result = ImportWithProgress(jetFileName, *newFileName, parent);
         if (result.Cancelled) {
-            ShowInformation(dialogs, JetImportCancelledText());
+            ShowInformation(dialogs, JetImportCancelledText(), parent);
             return std::nullopt;
         }
-        ShowInformation(dialogs, JetImportDoneText(result.Rows, *newFileName));
+        ShowInformation(dialogs, JetImportDoneText(result.Rows, *newFileName), parent);
         return newFileName;
     } catch (const EPelmoraError& error) {
-        ShowErrorBox(dialogs, error);
+        ShowErrorBox(dialogs, error, parent);
         return std::nullopt;
     }
 }
