@@ -331,6 +331,14 @@ TEST(PreparedReportFile, AHugePictureViewDrawsWithinTheMemoryOfItsPicture)
     // A file can give a view any size: 30000 pixels square, drawn through
     // a bitmap, would take 2.7 GB scaled in one piece.
     ExpenseTemplate t;
+    // One colour, so that any pixel of the drawn picture shows it.
+    QImage solid(64, 64, QImage::Format_RGB32);
+    solid.fill(qRgb(10, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    solid.save(&buffer, "PNG");
+    t.Picture->SetPicture(QStringLiteral("TPNGObject"), png);
     t.Picture->SetBounds(0, 0, 30000, 30000);
     t.Picture->SetHightQuality(true);
     t.Fill(1, 1);

@@ -76,7 +76,7 @@ TEST_F(SavedReportCommandsTest, ALongDumpComesOutWholeAndInOrder)
         if (line.startsWith(page)) {
             ASSERT_EQ(line.mid(page.size()).toInt(), ++pages);
         } else if (line.startsWith(partname)) {
-            ASSERT_EQ(line.mid(partname.size()), QStringLiteral("Part %1").arg(++row));
+            ASSERT_EQ(line.mid(partname.size()), UserPartName(++row));
         }
     }
     EXPECT_EQ(row, rows);
