@@ -398,6 +398,25 @@ void TrpPreviewPages::CommitLoaded(TrpXMLDocument& Doc, TLoadedReport& Loaded, b
     Q_ASSERT(InvariantsHold());
 }
 
+namespace {
+
+// Reads the stream in pieces: asking QIODevice::read for the whole limit at
+// once reserves that much memory even for a file of a few bytes.
+QByteArray ReadAtMost(QIODevice& Stream, qint64 Limit)
+{
+    constexpr qint64 Piece = qint64(1) << 20;
+    QByteArray bytes;
+    while (bytes.size() < Limit) {
+        const QByteArray piece = Stream.read(std::min(Piece, Limit - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    return bytes;
+}
+
+} // namespace
+
 void TrpPreviewPages::LoadFromStream(QIODevice* Stream, bool AllowPartialLoading)
 {
     if (!Stream)
@@ -410,7 +429,7 @@ void TrpPreviewPages::LoadFromStream(QIODevice* Stream, bool AllowPartialLoading
     if (AllowPartialLoading) {
         // The pages left unread are read back later; the document keeps its
         // own copy of the bytes, so the caller may close the stream.
-        QByteArray bytes = Stream->read(MaxFileBytes + 1);
+        QByteArray bytes = ReadAtMost(*Stream, MaxFileBytes + 1);
         if (bytes.size() > MaxFileBytes)
             throw TrpInvalidXMLException();
         auto copy = std::make_unique<QBuffer>();
