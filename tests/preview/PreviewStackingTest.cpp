@@ -135,7 +135,9 @@ TEST_F(PreviewStackingTest, DialogsAndThePreviewStayAboveTheMainWindow)
         if (!c.Typed.isEmpty()) {
             const QStringList withFind = Stacking();
             Keys(dialog, { "type", "--delay", "30", c.Typed });
-            QThread::msleep(300);
+            // Cyrillic is typed through keymap changes: let the last one settle
+            // before Return, also on a loaded machine.
+            QThread::msleep(1500);
             Keys(dialog, { "key", "Return" });
             dialog = NewWindow(withFind);
             ASSERT_FALSE(dialog.isEmpty()) << "no box after the search";
