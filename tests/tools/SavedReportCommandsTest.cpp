@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,14 +32,8 @@ protected:
     }
     static TResult Run(const QStringList& args)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(PELMORA_TOOL_BINARY), args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()) };
+        const TToolRun run = RunTool(args);
+        return { run.Status, run.Text(), run.Err };
     }
 };
 

@@ -3,9 +3,9 @@
 // beyond 2^31, Unicode order of car names), the filters, and the failures
 // that end with a message and exit status 1.
 #include "stats_log.h"
+#include "tool_log.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,14 +23,8 @@ protected:
 
     static TResult Run(const QStringList& args)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(PELMORA_TOOL_BINARY), QStringList { QStringLiteral("stats") } + args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()) };
+        const TToolRun run = RunTool(QStringList { QStringLiteral("stats") } + args);
+        return { run.Status, run.Text(), run.Err };
     }
 };
 
