@@ -5,13 +5,13 @@
 // prepared once, before any clock runs.
 #include "BenchExpenseLog.h"
 #include "DbTable.h"
+#include "ExpenseDatabase.h"
 #include "ExpenseReport.h"
 #include "rpClass.h"
 #include "rpDBSet.h"
 #include "rpPreviewPages.h"
 #include "rpTextSearch.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -110,12 +110,3 @@ void BM_FindOnLastPageDrawingEveryPage(benchmark::State& State)
 BENCHMARK(BM_FindOnLastPageDrawingEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

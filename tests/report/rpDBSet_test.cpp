@@ -52,20 +52,12 @@ protected:
         ASSERT_TRUE(Dir.isValid());
         File = Dir.filePath(QStringLiteral("log.mdb"));
         CreateExpenseLogFile(File);
-        TDbConnection c;
-        c.Open(File);
-        auto insert = c.Prepare(QStringLiteral(
-            "INSERT INTO table1 (car, partname, jobdate, mileage, descr, price) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (int n = 1; n <= 10; ++n) {
-            insert->Bind(1, TDbValue::Text(n % 2 ? QStringLiteral("Lada") : QStringLiteral("Volga")));
-            insert->Bind(2, TDbValue::Text(QStringLiteral("part %1").arg(n)));
-            insert->Bind(3, TDbValue::Text(QStringLiteral("%1.01.2024").arg(n, 2, 10, QLatin1Char('0'))));
-            insert->Bind(4, TDbValue::Integer(n * 1000));
-            insert->Bind(5, n == 3 ? TDbValue() : TDbValue::Text(QStringLiteral("job %1").arg(n)));
-            insert->Bind(6, TDbValue::Integer((11 - n) * 10));
-            insert->Step();
-            insert->Reset();
-        }
+        FillExpenseLog(File, 10, [](int n) {
+            return TExpenseRow { n % 2 ? QStringLiteral("Lada") : QStringLiteral("Volga"),
+                QStringLiteral("part %1").arg(n),
+                QStringLiteral("%1.01.2024").arg(n, 2, 10, QLatin1Char('0')), n * 1000,
+                n == 3 ? TDbValue() : TDbValue::Text(QStringLiteral("job %1").arg(n)), (11 - n) * 10 };
+        });
         Table = std::make_unique<TDbTable>(QStringLiteral("ADOTable1"));
         Table->SetDatabaseFile(File);
         Table->SetTableName(ExpenseTableName);

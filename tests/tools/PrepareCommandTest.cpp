@@ -34,14 +34,8 @@ protected:
     }
     static TResult Run(const QStringList& args)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(PELMORA_TOOL_BINARY), QStringList { QStringLiteral("prepare") } + args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()) };
+        const TToolRun r = RunTool(QStringList { QStringLiteral("prepare") } + args);
+        return { r.Status, r.Text(), r.Err };
     }
     static QStringList Lines(const QString& Out, const QString& Prefix)
     {
