@@ -59,8 +59,6 @@ class TrpFontMetricsCache;
 
 class TrpDrawText {
 public:
-    // Size of the per-character position buffer of one measured line.
-    static constexpr int TempArraySize = 32768;
     static constexpr int DefPPI = 600;
     static constexpr int ScrPPI = 96;
 
@@ -86,7 +84,6 @@ public:
     void SetText(const QStringList& Text, bool FirstParaBreak = false);
     void SetParaBreaks(bool FirstParaBreak, bool LastParaBreak);
     void SetMonoFont(bool Value) { FMonoFont = Value; }
-    void SetUseDefaultCharset(bool Value) { FUseDefaultCharset = Value; }
 
     void DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign);
 
@@ -162,7 +159,7 @@ private:
 
     // Options
     bool FWordWrap = true, FHTMLTags = false, FRTLReading = false, FWordBreak = false;
-    bool FClipped = true, FWysiwyg = true, FMonoFont = false, FUseDefaultCharset = false;
+    bool FClipped = true, FWysiwyg = true, FMonoFont = false;
     int FRotation = 0;
 
     Extended FParagraphGap = 0, FCharSpacing = 0, FLineSpacing = 2;
