@@ -4,8 +4,8 @@
 // write to the file; a car filter, removing it and a title click only
 // change the view.
 #include "BenchExpenseLog.h"
+#include "FakeServices.h"
 #include "PrivateProfile.h"
-#include "Services.h"
 #include "Unit1.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "DbTable.h"
 #include "ExcelExport.h"
 #include "ExpenseDatabase.h"
-#include "ProcessServices.h"
+#include "FakeServices.h"
 #include "WorkbookServer.h"
 
 #include "BenchExpenseLog.h"

@@ -4,7 +4,7 @@
 // car, both tables, one round of painting), and its parts on their own.
 #include "BenchEngineLog.h"
 #include "ExpenseStatistics.h"
-#include "Services.h"
+#include "FakeServices.h"
 #include "StatisticsForm.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // the last row. The window runs on the offscreen platform with the test
 // doubles of the platform services.
 #include "ExpenseLogRows.h"
+#include "FakeServices.h"
 #include "PrivateProfile.h"
-#include "Services.h"
 #include "TotalEdit.h"
 #include "Unit1.h"
 

@@ -2,7 +2,7 @@
 // right-click menu, full screen, closing, the page kept in view through
 // every zoom, and the boxes and file dialogs it opens.
 #include "FakePreviewPages.h"
-#include "Services.h"
+#include "FakeServices.h"
 #include "qt_print.h"
 #include "rpClass.h"
 #include "rpPreview.h"

@@ -4,7 +4,7 @@
 // normal event path. The job stops within a page and the document is
 // dropped.
 #include "FakeDialogService.h"
-#include "Services.h"
+#include "FakeServices.h"
 #include "StoreFixture.h"
 #include "rpFakePrintSystem.h"
 #include "rpPreviewForm.h"

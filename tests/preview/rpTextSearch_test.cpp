@@ -3,7 +3,7 @@
 // skips without drawing could not have shown the text; and the preview's
 // Find, F3, mark and "Text not found". Also the preview's Open and Save and
 // its page settings for the current page.
-#include "Services.h"
+#include "FakeServices.h"
 #include "StoreFixture.h"
 #include <QPainter>
 
