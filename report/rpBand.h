@@ -31,10 +31,10 @@ public:
     TrpChild* Child() const { return FChild; }
     // Refuses a chain that leads back to this band.
     void SetChild(TrpChild* Value);
-    TrpCustomFill* Fill() const { return FFill.get(); }
-    TrpFillType FillType() const { return FFill->FillType(); }
-    void SetFillType(TrpFillType Value);
-    void SetFill(const TrpCustomFill& Value) { FFill = Value.Clone(); }
+    TrpCustomFill* Fill() const { return FFill.Get(); }
+    TrpFillType FillType() const { return FFill.Kind(); }
+    void SetFillType(TrpFillType Value) { FFill.SetKind(Value); }
+    void SetFill(const TrpCustomFill& Value) { FFill.Set(Value); }
     TrpFillGap* FillGap() { return &FFillGap; }
 
     // Ordering number of the band kind; 0 for plain and null bands.
@@ -62,7 +62,7 @@ public:
 
 private:
     TrpChild* FChild = nullptr;
-    std::unique_ptr<TrpCustomFill> FFill;
+    TrpFillSlot FFill;
     TrpFillGap FFillGap;
     TrpMemoView* FFillMemo = nullptr;
 };
