@@ -24,8 +24,9 @@
 //
 // A page printed by a subreport is not run as a page of its own. A
 // subreport without a page, one whose page prints it again, two for one
-// page, and one in a band that only the page flow prints (title, page and
-// column headers and footers, overlay) are refused by name at the start.
+// page, one in a band that only the page flow prints (title, page and
+// column headers and footers, overlay) and one in a data band whose rows go
+// in columns are refused by name at the start.
 #include "rpClass.h"
 #include "rpCustomPreviewPages.h"
 #include "rpEngine.h"
@@ -102,6 +103,12 @@ void TrpEngine::LinkSubreports(const std::vector<TrpReportPage*>& Pages)
                     + QStringLiteral(
                         ": a subreport cannot print in %1, which is printed as pages open and close")
                           .arg(flow->Name()));
+            else if (auto* data = dynamic_cast<TrpDataBand*>(s->Parent()); data && data->Columns() > 1)
+                // The next row of columns starts a band's height below the
+                // last one, which a subreport's rows would run into.
+                report->AddError(s->Name()
+                    + QStringLiteral(": a subreport cannot print in %1, whose rows go in columns")
+                          .arg(data->Name()));
             else if (target->SubReport)
                 report->AddError(s->Name()
                     + QStringLiteral(": page %1 is printed by %2 already")

@@ -392,21 +392,28 @@ TEST_F(TemplateRun, SubreportsThatCannotPrintAreRefusedByName)
         const char* Name;
         const char* Template;
         std::function<void(TrpReport&)> Change;
-        const char* Error;
+        QStringList Errors;
     } cases[] = {
         { "no page", "subreports", [](TrpReport& r) { Subreport(r, "Costs")->SetPage(nullptr); },
-            "Costs: the subreport names no page" },
+            { "Costs: the subreport names no page" } },
         { "its own page", "subreports",
             [](TrpReport& r) { Subreport(r, "Costs")->SetPage(PageOf(r, "Page1")); },
-            "Costs: the subreport's page Page1 prints it again" },
+            { "Costs: the subreport's page Page1 prints it again" } },
         { "one page twice", "subreports",
             [](TrpReport& r) { Subreport(r, "Notes")->SetPage(PageOf(r, "CostsPage")); },
-            "Notes: page CostsPage is printed by Costs already" },
+            { "Notes: page CostsPage is printed by Costs already" } },
         { "in the title", "subreport_on_page",
             [](TrpReport& r) {
                 Subreport(r, "Summary")->SetParent(r.FindByName(QStringLiteral("ReportTitle1")));
             },
-            "Summary: a subreport cannot print in ReportTitle1, which is printed as pages open and close" },
+            { "Summary: a subreport cannot print in ReportTitle1, which is printed as pages open and "
+              "close" } },
+        { "in a band with columns", "subreports",
+            [](TrpReport& r) {
+                dynamic_cast<TrpDataBand*>(r.FindByName(QStringLiteral("MasterData1")))->SetColumns(2);
+            },
+            { "Costs: a subreport cannot print in MasterData1, whose rows go in columns",
+                "Notes: a subreport cannot print in MasterData1, whose rows go in columns" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -414,7 +421,7 @@ TEST_F(TemplateRun, SubreportsThatCannotPrintAreRefusedByName)
         SetRows(Prices(2));
         c.Change(Report);
         EXPECT_FALSE(Prepare());
-        EXPECT_EQ(Report.Errors(), QStringList({ QString::fromUtf8(c.Error) }));
+        EXPECT_EQ(Report.Errors(), c.Errors);
         EXPECT_EQ(Pages->Count(), 0);
     }
 }
