@@ -14,10 +14,12 @@
 // A band goes PrepareBand (evaluate, stretch) -> free-space test (NewColumn
 // or SplitBand) -> store AddObject at (CurX, CurY) -> FinishBand (restore
 // the template) -> aggregates of the band reset -> its subreports
-// (rpEngineSubreport.cpp). A data band's row is fed to the aggregates right
-// after it has been placed, before its child band, so a page-footer total
-// counts a row on the page where it lands, even when its evaluation began
-// before the page break or its child starts the next page.
+// (rpEngineSubreport.cpp; a band whose subreports print on it is placed in
+// two pieces around their rows instead). A data band's row is fed to the
+// aggregates right after it has been placed, before its subreports and its
+// child band, so a page-footer total counts a row on the page where it
+// lands, even when its evaluation began before the page break or what
+// follows it starts the next page.
 //
 // Invariants (InvariantsHold, asserted after every page and band):
 //   1. CurColumn is at least 1.
