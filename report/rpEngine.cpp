@@ -730,7 +730,10 @@ void TrpEngine::NewPage()
 
 void TrpEngine::EndPage()
 {
-    if (!(FIsLastPage && FCallFromEndPage))
+    // The last page is never one that side-by-side subreports share.
+    const bool shared = FSharedPages && !(FIsLastPage && !FCallFromEndPage);
+    const bool columnFooter = !(FIsLastPage && FCallFromEndPage);
+    if (columnFooter && !shared)
         ShowPageFlowBand(FPage->FindBand<TrpColumnFooter>());
     if (!FIsLastPage) {
         SetCurX(FPageCurX);
@@ -746,9 +749,8 @@ void TrpEngine::EndPage()
         }
         FCallFromEndPage = false;
     }
-    // The last page is never one that side-by-side subreports share.
-    if (FSharedPages && !(FIsLastPage && !FCallFromEndPage)) {
-        DeferPageEnd();
+    if (shared) {
+        DeferPageEnd(columnFooter);
         return;
     }
     ShowPageFooter();

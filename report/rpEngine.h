@@ -255,12 +255,14 @@ private:
 
     // --- subreports (rpEngineSubreport.cpp)
     // Pages that side-by-side subreports fill in turns. A page closed while
-    // a later subreport may still write over it gets its page footer and top
-    // overlay only when all of them have printed, with the totals of every
-    // row any of them put on it (banked per page meanwhile).
+    // a later subreport may still write over it gets its column footer, page
+    // footer and top overlay only when all of them have printed, with the
+    // totals of every row any of them put on it (banked per page and band
+    // meanwhile); the column footer below the lowest close on the page.
     struct TrpSharedPages {
-        std::map<int, TrpAggregateList::TSavedTotals> Totals;
+        std::map<std::pair<int, TrpBand*>, TrpAggregateList::TSavedTotals> Totals;
         std::set<int> Closed;
+        std::map<int, Extended> ColumnFooterY;
         // The page copy's first output page when the block began on it.
         int FirstPage = -1;
     };
@@ -284,11 +286,14 @@ private:
     // not above FloorY on the page where they began.
     void PrintSubreports(
         const std::vector<TrpSubreport*>& Subreports, Extended Top, Extended Left, Extended FloorY);
-    // Closes a page inside side-by-side subreports: its footer waits.
-    void DeferPageEnd();
-    // Moves the page footer's totals of the current page to its bank.
+    // Closes a page inside side-by-side subreports: its footers wait (the
+    // column footer only when ColumnFooter, as EndPage would show it).
+    void DeferPageEnd(bool ColumnFooter);
+    // The bands that show totals of a page's rows when it closes.
+    std::vector<TrpBand*> PageEndBands() const;
+    // Moves those bands' totals of the current page to its bank.
     void BankSharedPage();
-    // The banked totals of a page join the page footer's running ones.
+    // The banked totals of a page join those bands' running ones.
     void LoadSharedPage(int Page);
     // Prints the footers and top overlays of the pages the block closed.
     void CloseSharedPages();

@@ -16,11 +16,12 @@
 //
 // Subreports side by side each start at the same place on the same page;
 // a page the first one already filled is written over, not added again.
-// The flow goes on below the lowest of them. While they print, the page
-// footer (and top overlay) of a page they share waits: a later subreport
-// may still add rows to it, and its totals must count them. Each page's
-// totals are banked when the flow leaves it and its footer is printed with
-// all of them when the last subreport is done.
+// The flow goes on below the lowest of them. While they print, the column
+// footer, page footer and top overlay of a page they share wait: a later
+// subreport may still add rows to it, and its totals must count them. Each
+// page's totals are banked when the flow leaves it and its footers are
+// printed with all of them when the last subreport is done (the column
+// footer below the lowest point where one of them left the page).
 //
 // A page printed by a subreport is not run as a page of its own. A
 // subreport without a page, one whose page prints it again, two for one
@@ -34,6 +35,7 @@
 #include "rpSubreport.h"
 
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -253,34 +255,52 @@ void TrpEngine::PrintSubreports(
     SetCurY(endY);
 }
 
-void TrpEngine::DeferPageEnd()
+void TrpEngine::DeferPageEnd(bool ColumnFooter)
 {
     const int page = PreviewPages()->CurPage();
     BankSharedPage();
     FSharedPages->Closed.insert(page);
+    if (ColumnFooter) {
+        auto [it, added] = FSharedPages->ColumnFooterY.emplace(page, CurY());
+        if (!added)
+            it->second = std::max(it->second, CurY());
+    }
     FIsFirstPage = false;
+}
+
+std::vector<TrpBand*> TrpEngine::PageEndBands() const
+{
+    std::vector<TrpBand*> bands;
+    if (TrpBand* b = FPage->FindBand<TrpColumnFooter>())
+        bands.push_back(b);
+    if (TrpBand* b = FPage->FindBand<TrpPageFooter>())
+        bands.push_back(b);
+    return bands;
 }
 
 void TrpEngine::BankSharedPage()
 {
-    TrpPageFooter* footer = FPage->FindBand<TrpPageFooter>();
-    if (!FSharedPages || !footer)
+    if (!FSharedPages)
         return;
-    TrpAggregateList::TSavedTotals& bank = FSharedPages->Totals[PreviewPages()->CurPage()];
-    Aggregates().AddTotals(footer, bank);
-    bank = Aggregates().TakeTotals(footer);
+    const int page = PreviewPages()->CurPage();
+    for (TrpBand* band : PageEndBands()) {
+        TrpAggregateList::TSavedTotals& bank = FSharedPages->Totals[{ page, band }];
+        Aggregates().AddTotals(band, bank);
+        bank = Aggregates().TakeTotals(band);
+    }
 }
 
 void TrpEngine::LoadSharedPage(int Page)
 {
-    TrpPageFooter* footer = FPage->FindBand<TrpPageFooter>();
-    if (!FSharedPages || !footer)
+    if (!FSharedPages)
         return;
-    auto it = FSharedPages->Totals.find(Page);
-    if (it == FSharedPages->Totals.end())
-        return;
-    Aggregates().AddTotals(footer, it->second);
-    FSharedPages->Totals.erase(it);
+    for (TrpBand* band : PageEndBands()) {
+        auto it = FSharedPages->Totals.find({ Page, band });
+        if (it == FSharedPages->Totals.end())
+            continue;
+        Aggregates().AddTotals(band, it->second);
+        FSharedPages->Totals.erase(it);
+    }
 }
 
 void TrpEngine::CloseSharedPages()
@@ -293,6 +313,10 @@ void TrpEngine::CloseSharedPages()
         pages->SetCurPage(page);
         LoadSharedPage(page);
         FIsFirstPage = page == FSharedPages->FirstPage;
+        if (auto it = FSharedPages->ColumnFooterY.find(page); it != FSharedPages->ColumnFooterY.end()) {
+            SetCurY(it->second);
+            ShowPageFlowBand(FPage->FindBand<TrpColumnFooter>());
+        }
         ShowPageFooter();
         ShowOverlay(true);
     }

@@ -348,21 +348,31 @@ TEST_F(TemplateRun, SubreportPrintedOnItsBandGrowsTheBand)
 }
 
 // Side by side, the costs run onto the next page and the notes write over
-// the pages the costs made: each page footer counts the rows of both on its
-// page, once.
+// the pages the costs made: each page's column footer (below its lowest
+// row) and page footer count the rows of both on that page, once.
 TEST_F(TemplateRun, SideBySideSubreportsCountPerPage)
 {
     Load(QStringLiteral("subreports_page_totals"));
     SetRows({ { QStringLiteral("Лада №1 \"Нива\""), 1 }, { QStringLiteral("Волга & <ГАЗ>"), 2 } });
     ASSERT_TRUE(Prepare()) << Report.Errors().join(u'\n').toStdString();
     EXPECT_EQ(Printed(QStringLiteral("Cost")),
-        QStringLiteral("%1 | 10,11,12,%2 | %3").arg(Numbers(1, 9), Numbers(1, 6), Numbers(7, 12)));
+        QStringLiteral("%1 | 9,10,11,12,%2 | %3").arg(Numbers(1, 8), Numbers(1, 4), Numbers(5, 12)));
     EXPECT_EQ(Printed(QStringLiteral("Note")), QStringLiteral("1,2,3 | 1,2,3 | -"));
     EXPECT_EQ(Printed(QStringLiteral("PageCounts")),
-        QStringLiteral("расходов: 9, заметок: 3 | расходов: 9, заметок: 3 | расходов: 6, заметок: 0"));
+        QStringLiteral("расходов: 8, заметок: 3 | расходов: 8, заметок: 3 | расходов: 8, заметок: 0"));
+    EXPECT_EQ(Printed(QStringLiteral("ColumnCounts")),
+        QStringLiteral("на странице: 8 & 3 | на странице: 8 & 3 | на странице: 8 & 0"));
+    for (int page = 0; page < 3; ++page) {
+        const QStringList layout = Pages->Layout(page);
+        SCOPED_TRACE(layout.join(u' ').toStdString());
+        EXPECT_EQ(Pages->CountBands(page, QStringLiteral("ColumnFooter1")), 1);
+        EXPECT_EQ(Pages->CountBands(page, QStringLiteral("PageFooter1")), 1);
+        EXPECT_TRUE(layout.contains(QStringLiteral("PageFooter1@206.77")));
+        EXPECT_TRUE(layout.contains(
+            page < 2 ? QStringLiteral("ColumnFooter1@180.00") : QStringLiteral("ColumnFooter1@160.00")));
+    }
     EXPECT_EQ(Pages->Layout(1).first(), QStringLiteral("CostData@0.00"));
-    EXPECT_TRUE(Pages->Layout(1).contains(QStringLiteral("MasterData1@60.00")));
-    EXPECT_TRUE(Pages->Layout(1).contains(QStringLiteral("PageFooter1@206.77")));
+    EXPECT_TRUE(Pages->Layout(1).contains(QStringLiteral("MasterData1@80.00")));
 }
 
 // A subreport on the page itself prints below the title, where it stands;
