@@ -633,6 +633,10 @@ private:
         while (n < FTag.size() && uchar(FTag[n]) > ' ')
             ++n;
         QByteArray name = FTag.left(n);
+        // "<>" names nothing; kept, it would be written back as "</>", an
+        // end tag, and the saved file would no longer load.
+        if (name.isEmpty())
+            throw TrpInvalidXMLException();
         int a = n < FTag.size() ? n + 1 : n;
         int e = FTag.size();
         while (e > a && uchar(FTag[e - 1]) <= ' ')
@@ -757,7 +761,10 @@ void TrpXMLDocument::LoadFromStream(QIODevice& Stream)
     FRoot = std::make_unique<TrpXMLItem>();
     TrpXMLReader reader(Stream, false, false);
     FOldVersion = reader.ReadHeader();
-    reader.ReadElement(FRoot.get(), false, false);
+    // A header alone holds no document; its unnamed root could not be
+    // written back in a form that loads.
+    if (!reader.ReadElement(FRoot.get(), false, false))
+        throw TrpInvalidXMLException();
 }
 
 void TrpXMLDocument::LoadFromStream(std::unique_ptr<QIODevice> Stream, bool AllowPartialLoading)
@@ -770,7 +777,8 @@ void TrpXMLDocument::LoadFromStream(std::unique_ptr<QIODevice> Stream, bool Allo
     FRoot = std::make_unique<TrpXMLItem>();
     TrpXMLReader reader(*Stream, false, false);
     FOldVersion = reader.ReadHeader();
-    reader.ReadElement(FRoot.get(), true, false);
+    if (!reader.ReadElement(FRoot.get(), true, false))
+        throw TrpInvalidXMLException();
     FSourceStream = std::move(Stream);
 }
 
