@@ -18,13 +18,7 @@
 
 namespace {
 
-// Reports made from now on get the real store.
-struct TRegistered {
-    TRegistered() { rpRegisterPreviewPages(); }
-};
-
 struct TPrepared {
-    TRegistered Registered;
     QTemporaryDir Dir;
     TDbTable Table;
     TrpDBDataset DataSet;

@@ -30,13 +30,7 @@ public:
     int CurPage() const override { return 0; }
 };
 
-// Reports made from now on get the real store.
-struct TRegistered {
-    TRegistered() { rpRegisterPreviewPages(); }
-};
-
 struct ExpenseReport {
-    TRegistered Registered;
     std::unique_ptr<TrpReport> Report = std::make_unique<TrpReport>();
     BenchEngine Engine { Report.get() };
     TrpReportPage* Page = nullptr;

@@ -200,6 +200,6 @@ private:
     long double FLastY = 0;
 };
 
-// Makes every report built from now on own a TrpPreviewPages. Called once
-// at start-up by the program, the command-line tool and the tests.
+// Makes every report built from now on own a TrpPreviewPages. Done once
+// when the program starts, before main(); calling it again changes nothing.
 void rpRegisterPreviewPages();

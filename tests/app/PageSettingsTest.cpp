@@ -32,7 +32,6 @@ TEST(PageSettings, ApplyToAllPagesPreparesTheReportAgainOnTheNewPaper)
     const QString path = dir.filePath(QStringLiteral("log.mdb"));
     CreateExpenseLogFile(path);
     FillExpenseLog(path, 80, UserRow);
-    rpRegisterPreviewPages();
     std::unique_ptr<TDbTable> table = OpenExpenseLog(path);
     TrpDBDataset dataSet;
     dataSet.SetDataSet(table.get());

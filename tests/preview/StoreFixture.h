@@ -70,7 +70,6 @@ struct ExpenseTemplate {
     // The expense report's own template, as the program loads it.
     ExpenseTemplate()
     {
-        rpRegisterPreviewPages();
         Report = std::make_unique<TrpReport>();
         rpLoadTemplateFile(*Report, QStringLiteral(":/templates/expenses.xml"));
         OwnedEngine = std::make_unique<StoreEngine>(Report.get());

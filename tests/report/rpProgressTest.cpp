@@ -1,9 +1,9 @@
 // Progress calls of a report: host events, the progress window, the attached
 // preview, cancelling; and the window on its own.
+#include "rpProgress.h"
 #include "rpClass.h"
 #include "rpCustomPreview.h"
 #include "rpEngine.h"
-#include "rpProgress.h"
 
 #include <QApplication>
 #include <QLabel>

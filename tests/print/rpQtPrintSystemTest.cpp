@@ -1,8 +1,8 @@
 // The program's own printing services, through their PDF file printer (the
 // one printer that needs no print server).
+#include "rpQtPrintSystem.h"
 #include "FakeDialogService.h"
 #include "rpPrinter.h"
-#include "rpQtPrintSystem.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // Serializer over the report object model: attribute texts, defaults,
 // ancestors, short forms, references, tree read/write and bad input.
+#include "rpXMLSerializer.h"
 #include "qt_print.h"
 #include "rpClass.h"
 #include "rpXML.h"
-#include "rpXMLSerializer.h"
 
 #include <QBuffer>
 #include <QFile>

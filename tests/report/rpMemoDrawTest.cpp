@@ -1,8 +1,8 @@
 // A memo's measuring for the band engine: its height and width with the
 // insets, its text rectangle, and the cut of its text for band splitting.
+#include "rpMemoDraw.h"
 #include "rpClass.h"
 #include "rpFontPin.h"
-#include "rpMemoDraw.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,6 @@ std::vector<TrpBand*> Bands(TrpReportPage* Page)
 
 TEST(PreviewPages, EveryReportOwnsAStoreFromConstruction)
 {
-    rpRegisterPreviewPages();
     TrpReport report;
     auto* store = dynamic_cast<TrpPreviewPages*>(report.PreviewPages());
     ASSERT_NE(store, nullptr);

@@ -2,12 +2,12 @@
 // text, value formats, HideZeros, highlights, SuppressRepeated, FlowTo, the
 // page macros, TagStr and hyperlink expansion, and the template coming back
 // after printing.
+#include "rpMemoData.h"
 #include "error_text.h"
 #include "qt_print.h"
 #include "report_skeleton.h"
 #include "rpClass.h"
 #include "rpDBSet.h"
-#include "rpMemoData.h"
 #include "rpTestEngine.h"
 #include "sc_iinterpreter.h"
 

@@ -1,12 +1,12 @@
 // The print job over in-memory printers: the page sequence from range texts,
 // order, odd/even pages, copies and collation, duplex sheets, how often the
 // paper is applied, the placement of the four print modes, cancelling.
+#include "rpPrintJob.h"
 #include "FakeDialogService.h"
 #include "FakePrintSource.h"
 #include "PelmoraError.h"
 #include "rpFakePrintSystem.h"
 #include "rpPageSequence.h"
-#include "rpPrintJob.h"
 #include "rpPrinter.h"
 
 #include <gtest/gtest.h>

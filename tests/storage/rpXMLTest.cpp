@@ -1,7 +1,7 @@
 // XML item model: escaping, attribute access, writer form, reader errors,
 // partial loading, moving children to the temporary file and back.
-#include "qt_print.h"
 #include "rpXML.h"
+#include "qt_print.h"
 
 #include <QBuffer>
 #include <QDir>

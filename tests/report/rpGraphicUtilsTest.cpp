@@ -2,8 +2,8 @@
 // and break, hyphenation, tags, heights and widths, and the cut of a split.
 // Liberation Sans at 83 pixels (Arial 10 at 600 dpi) advances "a" by 46,
 // "i" by 18 and a space by 23 units; the cases below are built from those.
-#include "rpFontPin.h"
 #include "rpGraphicUtils.h"
+#include "rpFontPin.h"
 
 #include <QMap>
 #include <QPaintEngine>

@@ -61,7 +61,6 @@ void Load(TrpPreviewPages& Store, const QByteArray& Bytes, bool Partial = false)
 // A report with nothing prepared, whose store a file is loaded into.
 struct EmptyReport {
     TrpReport Report;
-    EmptyReport() { rpRegisterPreviewPages(); }
     TrpPreviewPages& Store() { return *static_cast<TrpPreviewPages*>(Report.PreviewPages()); }
 };
 

@@ -1,12 +1,12 @@
 // The preview window: toolbar, zoom box, page box and status texts, the
 // right-click menu, full screen, closing, the page kept in view through
 // every zoom, and the boxes and file dialogs it opens.
+#include "rpPreviewForm.h"
 #include "FakePreviewPages.h"
 #include "FakeServices.h"
 #include "qt_print.h"
 #include "rpClass.h"
 #include "rpPreview.h"
-#include "rpPreviewForm.h"
 #include "rpPreviewWorkspace.h"
 #include "rpReportError.h"
 #include "rpSearchDialog.h"

@@ -1,9 +1,9 @@
 // The compact form of finished pages: items come back exactly as packed,
 // whatever their texts, and damaged bytes fail cleanly.
+#include "rpPagePack.h"
 #include "StoreFixture.h"
 #include "error_text.h"
 #include "qt_print.h"
-#include "rpPagePack.h"
 
 #include <gtest/gtest.h>
 

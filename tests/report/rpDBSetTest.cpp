@@ -2,8 +2,8 @@
 // fed by events, the process-wide list, and the bridge over the expense
 // table: walks, ranges, values, aliases, missing fields, hooks, and links to
 // tables that are closed, reopened or destroyed while bound.
-#include "qt_print.h"
 #include "rpDBSet.h"
+#include "qt_print.h"
 #include "rpRes.h"
 #include "rpXMLSerializer.h"
 

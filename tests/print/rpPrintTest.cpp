@@ -1,11 +1,11 @@
 // Printing from the store's side: the failures before a job, the dialog's
 // choices applying to one job only, print to file, and the print dialog
 // itself driven as a user would.
+#include "rpPrint.h"
 #include "FakeDialogService.h"
 #include "FakePrintSource.h"
 #include "PelmoraError.h"
 #include "rpFakePrintSystem.h"
-#include "rpPrint.h"
 #include "rpPrintDialog.h"
 #include "rpPrinter.h"
 

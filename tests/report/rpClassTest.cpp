@@ -1,9 +1,9 @@
 // Report object model: defaults, units, tree operations, pages, bands and
 // the string table.
+#include "rpClass.h"
 #include "error_text.h"
 #include "qt_print.h"
 #include "report_skeleton.h"
-#include "rpClass.h"
 #include "rpRes.h"
 
 #include <QBuffer>

@@ -141,7 +141,6 @@ TEST(Dictionary, UnknownNamesGiveNothing)
 // costs under it, each with the page and top it printed at.
 TEST(Outline, GroupedReportFillsThePanel)
 {
-    rpRegisterPreviewPages();
     const std::vector<std::pair<QString, QString>> rows
         = { { "Лада \"Нива\"", "Масло & фильтр" }, { "Лада \"Нива\"", "Ремень <ГРМ>" },
               { "Волга №2", "Шины" }, { "Волга №2", "Свечи" }, { "Волга №2", "Аккумулятор" } };

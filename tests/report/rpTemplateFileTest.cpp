@@ -1,8 +1,8 @@
 // Loading report templates from their stored form: a refused template names
 // the file and what is wrong and leaves the report as it was; an accepted
 // one is the report the file describes.
-#include "rpClass.h"
 #include "rpTemplateFile.h"
+#include "rpClass.h"
 
 #include <QFile>
 #include <QTemporaryDir>

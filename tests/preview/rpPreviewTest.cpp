@@ -1,11 +1,11 @@
 // The preview control: zoom modes, page bounds, navigation, the painting
 // window, scrolling, locking, progress while a report is prepared, panes
 // and tabs. Runs on a store that reports N pages and draws boxes.
+#include "rpPreview.h"
 #include "FakePreviewPages.h"
 #include "qt_print.h"
 #include "rpClass.h"
 #include "rpEngine.h"
-#include "rpPreview.h"
 #include "rpPreviewWorkspace.h"
 
 #include <QApplication>

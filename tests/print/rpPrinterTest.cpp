@@ -1,8 +1,8 @@
 // Printer list and real and virtual printers, over the in-memory printing
 // services.
+#include "rpPrinter.h"
 #include "FakeDialogService.h"
 #include "rpFakePrintSystem.h"
-#include "rpPrinter.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

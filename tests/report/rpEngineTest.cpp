@@ -2,13 +2,13 @@
 // and positions, data bands with RowCount, several master bands, groups,
 // page columns and endless pages, double pass, stretching and shifting,
 // splitting, the band tree's errors, expression errors and cancelling.
+#include "rpEngine.h"
 #include "FakeDialogService.h"
 #include "qt_print.h"
 #include "recording_preview_pages.h"
 #include "report_skeleton.h"
 #include "rpClass.h"
 #include "rpDBSet.h"
-#include "rpEngine.h"
 #include "rpStretch.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // Objects rebuilt from a source object through a copy plan end with the
 // same stored values as when every value is set, including what setters do
 // to other values (a font change clears ParentFont).
-#include "rpClass.h"
 #include "rpPropCopy.h"
+#include "rpClass.h"
 #include "rpXMLSerializer.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 // it combines rows per function, resets, keep blocks, withdrawn rows and
 // column totals, and the value a memo shows, driven the way the band engine
 // drives it.
+#include "rpAggregate.h"
 #include "qt_print.h"
 #include "report_skeleton.h"
-#include "rpAggregate.h"
 #include "rpClass.h"
 #include "rpDBSet.h"
 #include "rpTestEngine.h"
