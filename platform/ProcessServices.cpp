@@ -11,16 +11,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
 QString WithTrailingSlash(QString dir)
 {
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
 }
-
-} // namespace
 
 void TRealProcessService::TerminateSelf()
 {

@@ -22,6 +22,9 @@ public:
     virtual QString DocumentsDir() const = 0;
 };
 
+// Dir with a trailing "/", so file names append directly.
+QString WithTrailingSlash(QString dir);
+
 // Where the program keeps its settings file and car list: overridden when
 // given, else applicationDir when the user may write there, else
 // configDir/"Pelmora" (created when missing). An installed program's

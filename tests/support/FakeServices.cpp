@@ -2,17 +2,6 @@
 // Invariant: ProgramDir always ends with "/", as the real one's does.
 #include "FakeServices.h"
 
-namespace {
-
-QString WithTrailingSlash(QString dir)
-{
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
-}
-
-} // namespace
-
 void TFakeProcessService::TerminateSelf()
 {
     ++FTerminateCount;
