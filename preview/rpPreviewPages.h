@@ -122,6 +122,7 @@ public:
 
 private:
     struct TLoadedReport;
+    class TPagePacker;
     struct TCacheEntry {
         int Index;
         std::unique_ptr<TrpReportPage> Page;

@@ -466,8 +466,9 @@ void TrpXMLWriter::AppendEndTag(const TrpXMLItem* Item)
 
 class TrpXMLReader {
 public:
-    TrpXMLReader(QIODevice& Stream, bool OldVersion, bool InTempFile)
+    TrpXMLReader(QIODevice& Stream, bool OldVersion, bool InTempFile, TrpXMLReadObserver* Observer = nullptr)
         : FStream(Stream)
+        , FObserver(Observer)
         , FBase(Stream.pos())
         , FOldVersion(OldVersion)
         , FInTempFile(InTempFile)
@@ -524,6 +525,8 @@ public:
             if (FTag.startsWith('/')) {
                 if (!SameName(FTag.mid(1), stack.back()->FName))
                     throw TrpInvalidXMLException();
+                if (FObserver)
+                    FObserver->ItemRead(stack.back(), int(stack.size()) - 1);
                 stack.pop_back();
                 continue;
             }
@@ -709,6 +712,7 @@ private:
     }
 
     QIODevice& FStream;
+    TrpXMLReadObserver* FObserver;
     QByteArray FBuf;
     QByteArray FTag;
     int64_t FBase;
@@ -751,24 +755,25 @@ void TrpXMLDocument::Clear()
     CloseStreams();
 }
 
-void TrpXMLDocument::LoadFromStream(QIODevice& Stream)
+void TrpXMLDocument::LoadFromStream(QIODevice& Stream, TrpXMLReadObserver* Observer)
 {
     Clear();
     FRoot = std::make_unique<TrpXMLItem>();
-    TrpXMLReader reader(Stream, false, false);
+    TrpXMLReader reader(Stream, false, false, Observer);
     FOldVersion = reader.ReadHeader();
     reader.ReadElement(FRoot.get(), false, false);
 }
 
-void TrpXMLDocument::LoadFromStream(std::unique_ptr<QIODevice> Stream, bool AllowPartialLoading)
+void TrpXMLDocument::LoadFromStream(
+    std::unique_ptr<QIODevice> Stream, bool AllowPartialLoading, TrpXMLReadObserver* Observer)
 {
     if (!AllowPartialLoading) {
-        LoadFromStream(*Stream);
+        LoadFromStream(*Stream, Observer);
         return;
     }
     Clear();
     FRoot = std::make_unique<TrpXMLItem>();
-    TrpXMLReader reader(*Stream, false, false);
+    TrpXMLReader reader(*Stream, false, false, Observer);
     FOldVersion = reader.ReadHeader();
     reader.ReadElement(FRoot.get(), true, false);
     FSourceStream = std::move(Stream);
