@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QStringMatcher>
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
@@ -150,7 +151,10 @@ void CheckColumns(const TrpXMLItem* Top)
     while (!stack.empty()) {
         const TrpXMLItem* item = stack.back();
         stack.pop_back();
-        if (item->Text().contains(QLatin1String("olumns"), Qt::CaseInsensitive)) {
+        // One matcher for every item: a case-insensitive search builds its
+        // skip table on each call otherwise.
+        static const QStringMatcher columnsName(u"olumns", Qt::CaseInsensitive);
+        if (columnsName.indexIn(item->Text()) >= 0) {
             bool ok = false;
             const qlonglong columns = item->Prop(QStringLiteral("Columns")).toLongLong(&ok);
             if (ok && columns > TrpPreviewPages::MaxColumns)
