@@ -636,6 +636,10 @@ private:
         while (n < FTag.size() && uchar(FTag[n]) > ' ')
             ++n;
         QByteArray name = FTag.left(n);
+        // "<>" names nothing; kept, it would be written back as "</>", an
+        // end tag, and the saved file would no longer load.
+        if (name.isEmpty())
+            throw TrpInvalidXMLException();
         int a = n < FTag.size() ? n + 1 : n;
         int e = FTag.size();
         while (e > a && uchar(FTag[e - 1]) <= ' ')
@@ -761,7 +765,10 @@ void TrpXMLDocument::LoadFromStream(QIODevice& Stream, TrpXMLReadObserver* Obser
     FRoot = std::make_unique<TrpXMLItem>();
     TrpXMLReader reader(Stream, false, false, Observer);
     FOldVersion = reader.ReadHeader();
-    reader.ReadElement(FRoot.get(), false, false);
+    // A header alone holds no document; its unnamed root could not be
+    // written back in a form that loads.
+    if (!reader.ReadElement(FRoot.get(), false, false))
+        throw TrpInvalidXMLException();
 }
 
 void TrpXMLDocument::LoadFromStream(
@@ -775,7 +782,8 @@ void TrpXMLDocument::LoadFromStream(
     FRoot = std::make_unique<TrpXMLItem>();
     TrpXMLReader reader(*Stream, false, false, Observer);
     FOldVersion = reader.ReadHeader();
-    reader.ReadElement(FRoot.get(), true, false);
+    if (!reader.ReadElement(FRoot.get(), true, false))
+        throw TrpInvalidXMLException();
     FSourceStream = std::move(Stream);
 }
 

@@ -229,6 +229,8 @@ TEST(XMLReader, MalformedInput)
         { "end tag does not match", Header + "<report><a></b></report>" },
         { "end tag at the top", Header + "</report>" },
         { "unterminated comment", Header + "<report><!-- no end" },
+        { "header without an element", Header },
+        { "element without a name", Header + "<report><><a/></></report>" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadError(c.bytes), QStringLiteral("Invalid file format")) << c.why;
