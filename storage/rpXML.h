@@ -62,6 +62,9 @@ public:
     TrpXMLItem* Items(int Index) const { return FItems[size_t(Index)].get(); }
     TrpXMLItem* operator[](int Index) const { return Items(Index); }
 
+    // Room for Count children in all, for a caller that knows how many
+    // follow.
+    void Reserve(int Count) { FItems.reserve(size_t(Count)); }
     // Appends a new child and returns it (owned by this item).
     TrpXMLItem* Add();
     TrpXMLItem* Add(const QString& Name);
