@@ -235,6 +235,15 @@ void TrpAggregateItem::EndKeep()
     FLastValue = nullptr;
 }
 
+void TrpAggregateItem::AddTotals(int Count, const Variant& Total)
+{
+    ItemsCount += Count;
+    ItemsValue = Combine(AggregateFunction, ItemsValue, Total);
+    // The last row is no longer the last thing added.
+    FLastCount = nullptr;
+    FLastValue = nullptr;
+}
+
 // ------------------------------------------------------------------ list
 
 void TrpAggregateList::ScanBandMemos(TrpBand* Band, TrpDataBand* DefaultBand, bool WithChildren)
@@ -451,6 +460,27 @@ void TrpAggregateList::Reset(TrpBand* ParentBand)
     for (auto& item : FItems)
         if (item->ParentBand == ParentBand)
             item->Reset();
+}
+
+TrpAggregateList::TSavedTotals TrpAggregateList::TakeTotals(TrpBand* ParentBand)
+{
+    TSavedTotals totals;
+    for (auto& item : FItems)
+        if (item->ParentBand == ParentBand) {
+            totals.push_back({ item->ItemsCount, item->ItemsValue });
+            item->Reset(true);
+        }
+    return totals;
+}
+
+void TrpAggregateList::AddTotals(TrpBand* ParentBand, const TSavedTotals& Totals)
+{
+    size_t i = 0;
+    for (auto& item : FItems)
+        if (item->ParentBand == ParentBand && i < Totals.size()) {
+            item->AddTotals(Totals[i].Count, Totals[i].Total);
+            ++i;
+        }
 }
 
 void TrpAggregateList::StartKeep()

@@ -38,6 +38,9 @@ public:
     // and merge them on EndKeep.
     void StartKeep();
     void EndKeep();
+    // Merges totals counted elsewhere (Count rows giving Total) into the
+    // plain ones.
+    void AddTotals(int Count, const Variant& Total);
     // Two flag bits: 1 CountInvisibleBands, 2 DontReset.
     int Flags() const { return (CountInvisibleBands ? 1 : 0) | (DontReset ? 2 : 0); }
 
@@ -99,6 +102,17 @@ public:
     void Reset(TrpBand* ParentBand);
     void StartKeep();
     void EndKeep();
+    // The plain running totals of the items ParentBand shows, in item order.
+    // TakeTotals moves them out (the items start over, DontReset ones too);
+    // AddTotals merges saved ones back in. A page that side-by-side
+    // subreports fill in turns collects its footer's totals in such pieces.
+    struct TSavedTotal {
+        int Count = 0;
+        Variant Total = Variant::Null();
+    };
+    using TSavedTotals = std::vector<TSavedTotal>;
+    TSavedTotals TakeTotals(TrpBand* ParentBand);
+    void AddTotals(TrpBand* ParentBand, const TSavedTotals& Totals);
     // Every item starts over, DontReset ones too (between two passes).
     void ClearValues();
     void Clear() { FItems.clear(); }

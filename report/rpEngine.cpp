@@ -14,10 +14,12 @@
 // A band goes PrepareBand (evaluate, stretch) -> free-space test (NewColumn
 // or SplitBand) -> store AddObject at (CurX, CurY) -> FinishBand (restore
 // the template) -> aggregates of the band reset -> its subreports
-// (rpEngineSubreport.cpp). A data band's row is fed to the aggregates right
-// after it has been placed, before its child band, so a page-footer total
-// counts a row on the page where it lands, even when its evaluation began
-// before the page break or its child starts the next page.
+// (rpEngineSubreport.cpp; a band whose subreports print on it is placed in
+// two pieces around their rows instead). A data band's row is fed to the
+// aggregates right after it has been placed, before its subreports and its
+// child band, so a page-footer total counts a row on the page where it
+// lands, even when its evaluation began before the page break or what
+// follows it starts the next page.
 //
 // Invariants (InvariantsHold, asserted after every page and band):
 //   1. CurColumn is at least 1.
@@ -492,30 +494,39 @@ bool TrpEngine::HasDataRows(TrpComponent* Owner, bool Flag)
 void TrpEngine::ShowPageObjects()
 {
     std::vector<TrpComponent*> views;
+    std::vector<TrpSubreport*> subreports;
     for (const auto& o : FPage->Objects())
-        if (!dynamic_cast<TrpBand*>(o.get()) && dynamic_cast<TrpView*>(o.get()))
+        if (auto* s = dynamic_cast<TrpSubreport*>(o.get())) {
+            if (s->Visible() && s->Page())
+                subreports.push_back(s);
+        } else if (!dynamic_cast<TrpBand*>(o.get()) && dynamic_cast<TrpView*>(o.get())) {
             views.push_back(o.get());
-    if (views.empty())
-        return;
-    // The page's own objects print once, on the copy's first output page,
-    // through a band that exists only for that.
-    auto* holder = static_cast<TrpNullBand*>(FPage->InsertChild(std::make_unique<TrpNullBand>()));
-    holder->SetBounds(0, CurY(), PageWidth(), PageHeight());
-    for (TrpComponent* v : views)
-        v->SetParent(holder);
+        }
     const Extended savedY = CurY();
-    try {
-        ShowBand(holder);
-    } catch (...) {
+    if (!views.empty()) {
+        // The page's own objects print once, on the copy's first output page,
+        // through a band that exists only for that.
+        auto* holder = static_cast<TrpNullBand*>(FPage->InsertChild(std::make_unique<TrpNullBand>()));
+        holder->SetBounds(0, CurY(), PageWidth(), PageHeight());
+        for (TrpComponent* v : views)
+            v->SetParent(holder);
+        try {
+            ShowBand(holder);
+        } catch (...) {
+            for (TrpComponent* v : views)
+                v->SetParent(FPage);
+            FPage->DeleteObject(holder);
+            throw;
+        }
         for (TrpComponent* v : views)
             v->SetParent(FPage);
         FPage->DeleteObject(holder);
-        throw;
+        SetCurY(savedY);
     }
-    for (TrpComponent* v : views)
-        v->SetParent(FPage);
-    FPage->DeleteObject(holder);
-    SetCurY(savedY);
+    // Subreports on the page print in their places below the title and
+    // headers, like its other objects; the page's bands go on below them,
+    // never over them.
+    PrintSubreports(subreports, savedY, CurX(), savedY);
 }
 
 void TrpEngine::StartReportPage()
@@ -719,7 +730,10 @@ void TrpEngine::NewPage()
 
 void TrpEngine::EndPage()
 {
-    if (!(FIsLastPage && FCallFromEndPage))
+    // The last page is never one that side-by-side subreports share.
+    const bool shared = FSharedPages && !(FIsLastPage && !FCallFromEndPage);
+    const bool columnFooter = !(FIsLastPage && FCallFromEndPage);
+    if (columnFooter && !shared)
         ShowPageFlowBand(FPage->FindBand<TrpColumnFooter>());
     if (!FIsLastPage) {
         SetCurX(FPageCurX);
@@ -734,6 +748,10 @@ void TrpEngine::EndPage()
             throw;
         }
         FCallFromEndPage = false;
+    }
+    if (shared) {
+        DeferPageEnd(columnFooter);
+        return;
     }
     ShowPageFooter();
     ShowOverlay(true);
@@ -797,10 +815,6 @@ void TrpEngine::ShowBand(TrpBand* Band)
     if (Band->KeepChild())
         BeginKeepBlock(Band);
     PlaceBand(Band);
-    // A row counts on the page where its data band printed, even when its
-    // child band then starts a new page.
-    if (dynamic_cast<TrpDataBand*>(Band))
-        Aggregates().AddValue(Band, CurVColumn());
     if ((Band->Visible() || Band->PrintChildIfInvisible()) && !MultiColumn(Band))
         ShowBand(Band->Child());
     if (Band->KeepChild())
@@ -833,12 +847,32 @@ void TrpEngine::PlaceBand(TrpBand* Band)
 
     PrepareBand(Band);
     Band->StretchedHeight = Band->Height();
+    // Not from a band the page flow reprints: a subreport breaking the page
+    // there would open pages from inside the opening of one.
+    const bool subreports = visible && !FCallFromAddPage && !FInPageFlow;
+    const std::vector<TrpSubreport*> onParent
+        = subreports ? SubreportsIn(Band, true) : std::vector<TrpSubreport*>();
+    if (onParent.empty())
+        PlaceWhole(Band, visible);
+    else
+        PlaceAroundSubreports(Band, onParent);
+    FinishBand(Band);
+    Aggregates().Reset(Band);
+    // A row counts on the page where its data band printed, even when its
+    // child band or its subreports then start a new page.
+    if (onParent.empty())
+        FeedRow(Band);
+    if (subreports)
+        ShowSubreports(Band);
+    Q_ASSERT(InvariantsHold());
+}
 
+void TrpEngine::PlaceWhole(TrpBand* Band, bool Visible)
+{
     const bool multiColumn = MultiColumn(Band);
-    bool split = false;
     // Bands reprinted at the top of a fresh page are not tested: one that
     // does not fit there would otherwise break pages without end.
-    if (visible && !dynamic_cast<TrpOverlay*>(Band) && !Band->IsNullBand() && !FCallFromAddPage
+    if (Visible && !dynamic_cast<TrpOverlay*>(Band) && !Band->IsNullBand() && !FCallFromAddPage
         && !FInPageFlow && (!multiColumn || static_cast<TrpDataBand*>(Band)->CurColumn() == 1)
         && FreeSpace() < Band->Height()) {
         if (!multiColumn
@@ -848,31 +882,28 @@ void TrpEngine::PlaceBand(TrpBand* Band)
             BreakAllKeep();
             Band->PlacedTop = CurY();
             SplitBand(Band);
-            split = true;
-        } else {
-            if (!FKeeping)
-                RecalcSuppressed(Band);
-            if (!(dynamic_cast<TrpChild*>(Band) && FCallFromPHeader))
-                NewColumn();
+            return;
         }
+        if (!FKeeping)
+            RecalcSuppressed(Band);
+        if (!(dynamic_cast<TrpChild*>(Band) && FCallFromPHeader))
+            NewColumn();
     }
+    if (!Visible)
+        return;
+    if (!Band->IsNullBand()) {
+        Band->SetLeft(multiColumn ? Band->Left() + CurX() : CurX());
+        Band->SetTop(CurY());
+    }
+    Band->PlacedTop = CurY();
+    AddBandToStore(Band);
+    SetCurY(CurY() + Band->Height());
+}
 
-    if (!split && visible) {
-        if (!Band->IsNullBand()) {
-            Band->SetLeft(multiColumn ? Band->Left() + CurX() : CurX());
-            Band->SetTop(CurY());
-        }
-        Band->PlacedTop = CurY();
-        AddBandToStore(Band);
-        SetCurY(CurY() + Band->Height());
-    }
-    FinishBand(Band);
-    Aggregates().Reset(Band);
-    // Not from a band the page flow reprints: a subreport breaking the page
-    // there would open pages from inside the opening of one.
-    if (visible && !FCallFromAddPage && !FInPageFlow)
-        ShowSubreports(Band);
-    Q_ASSERT(InvariantsHold());
+void TrpEngine::FeedRow(TrpBand* Band)
+{
+    if (dynamic_cast<TrpDataBand*>(Band))
+        Aggregates().AddValue(Band, CurVColumn());
 }
 
 void TrpEngine::AddBandToStore(TrpBand* Band)

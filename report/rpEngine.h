@@ -9,7 +9,9 @@
 #include "rpUnits.h"
 
 #include <QString>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class TrpBand;
@@ -21,6 +23,7 @@ class TrpDataSet;
 class TrpGroupHeader;
 class TrpReport;
 class TrpReportPage;
+class TrpSubreport;
 class TrpXMLItem;
 
 class TrpCustomEngine {
@@ -217,6 +220,11 @@ private:
 
     // --- bands
     void PlaceBand(TrpBand* Band);
+    // Tests the band for room and adds it whole (or split) at the current
+    // position; Visible as the band was before it was prepared.
+    void PlaceWhole(TrpBand* Band, bool Visible);
+    // A data band's row goes to the totals that count it.
+    void FeedRow(TrpBand* Band);
     void PrepareBand(TrpBand* Band);
     void FinishBand(TrpBand* Band);
     void AddBandToStore(TrpBand* Band);
@@ -246,11 +254,49 @@ private:
     void CloseKeepBlock();
 
     // --- subreports (rpEngineSubreport.cpp)
+    // Pages that side-by-side subreports fill in turns. A page closed while
+    // a later subreport may still write over it gets its column footer, page
+    // footer and top overlay only when all of them have printed, with the
+    // totals of every row any of them put on it (banked per page and band
+    // meanwhile); the column footer below the lowest close on the page.
+    struct TrpSharedPages {
+        std::map<std::pair<int, TrpBand*>, TrpAggregateList::TSavedTotals> Totals;
+        std::set<int> Closed;
+        std::map<int, Extended> ColumnFooterY;
+        // The page copy's first output page when the block began on it.
+        int FirstPage = -1;
+    };
+
     // Ties each page printed by a subreport to it; wrong subreports are
     // reported by name.
     void LinkSubreports(const std::vector<TrpReportPage*>& Pages);
-    // Prints the subreports of a band just placed, in their places.
+    // The visible subreports with a page in Band, printed on it or not.
+    static std::vector<TrpSubreport*> SubreportsIn(TrpBand* Band, bool OnParent);
+    // Prints the subreports (not printed on the band) of a band just placed.
     void ShowSubreports(TrpBand* Band);
+    // Places a band whose subreports print on it: the objects above the
+    // subreports, their rows in the page flow, then the objects below them,
+    // moved down by what the subreports printed.
+    void PlaceAroundSubreports(TrpBand* Band, const std::vector<TrpSubreport*>& Subreports);
+    // Adds the band to the store holding only the chosen objects (and its
+    // fill), at its current position and height.
+    void AddBandPiece(TrpBand* Band, const std::vector<TrpComponent*>& Objects);
+    // Prints subreports side by side, each from Top plus its own top and at
+    // Left plus its own left; the flow goes on below the lowest of them, and
+    // not above FloorY on the page where they began.
+    void PrintSubreports(
+        const std::vector<TrpSubreport*>& Subreports, Extended Top, Extended Left, Extended FloorY);
+    // Closes a page inside side-by-side subreports: its footers wait (the
+    // column footer only when ColumnFooter, as EndPage would show it).
+    void DeferPageEnd(bool ColumnFooter);
+    // The bands that show totals of a page's rows when it closes.
+    std::vector<TrpBand*> PageEndBands() const;
+    // Moves those bands' totals of the current page to its bank.
+    void BankSharedPage();
+    // The banked totals of a page join those bands' running ones.
+    void LoadSharedPage(int Page);
+    // Prints the footers and top overlays of the pages the block closed.
+    void CloseSharedPages();
 
     // --- stretching, shifting and splitting (rpStretch.cpp)
     void StretchBand(TrpBand* Band);
@@ -287,6 +333,8 @@ private:
     TrpBand* FStartNewPageBand = nullptr;
     bool FDontShowHeaders = false;
     bool FInPageFlow = false;
+    // Open while side-by-side subreports print (the outermost block's).
+    TrpSharedPages* FSharedPages = nullptr;
     // (band name, row number) of the data bands open now, outermost first.
     std::vector<std::pair<QString, int>> FHBandNamesTree;
     // Internal row sources of data bands that have only a RowCount.

@@ -130,64 +130,49 @@ void TrpEngine::StretchBand(TrpBand* Band)
 
 // ------------------------------------------------------------ splitting
 
-namespace {
+// ------------------------------------------------------------ taken objects
 
-// The band's objects taken out for splitting. Pool keeps them in their
-// original order; Show puts a chosen few into the band for one slice. The
-// destructor puts the whole list back whatever happened.
-class TrpTakenObjects {
-public:
-    explicit TrpTakenObjects(TrpBand* ABand)
-        : FBand(ABand)
-    {
-        FBand->SwapObjects(FPool);
-    }
-    ~TrpTakenObjects()
-    {
-        Hide();
-        FBand->SwapObjects(FPool);
-    }
-    TrpTakenObjects(const TrpTakenObjects&) = delete;
-    TrpTakenObjects& operator=(const TrpTakenObjects&) = delete;
+TrpTakenObjects::TrpTakenObjects(TrpBand* ABand)
+    : FBand(ABand)
+{
+    FBand->SwapObjects(FPool);
+}
 
-    std::vector<TrpComponent*> All() const
-    {
-        std::vector<TrpComponent*> r;
-        for (const auto& o : FPool)
-            r.push_back(o.get());
-        return r;
-    }
-    // The band holds exactly Objects (in that order) until Hide.
-    void Show(const std::vector<TrpComponent*>& Objects)
-    {
-        Hide();
-        for (TrpComponent* c : Objects)
-            for (size_t i = 0; i < FPool.size(); ++i)
-                if (FPool[i].get() == c) {
-                    FShown.push_back(std::move(FPool[i]));
-                    FShownAt.push_back(i);
-                    break;
-                }
-        FBand->SwapObjects(FShown);
-    }
-    // Every shown object back in its own place of the pool.
-    void Hide()
-    {
-        FBand->SwapObjects(FShown);
-        for (size_t i = 0; i < FShown.size(); ++i)
-            FPool[FShownAt[i]] = std::move(FShown[i]);
-        FShown.clear();
-        FShownAt.clear();
-    }
+TrpTakenObjects::~TrpTakenObjects()
+{
+    Hide();
+    FBand->SwapObjects(FPool);
+}
 
-private:
-    TrpBand* FBand;
-    std::vector<std::unique_ptr<TrpComponent>> FPool;
-    std::vector<std::unique_ptr<TrpComponent>> FShown;
-    std::vector<size_t> FShownAt;
-};
+std::vector<TrpComponent*> TrpTakenObjects::All() const
+{
+    std::vector<TrpComponent*> r;
+    for (const auto& o : FPool)
+        r.push_back(o.get());
+    return r;
+}
 
-} // namespace
+void TrpTakenObjects::Show(const std::vector<TrpComponent*>& Objects)
+{
+    Hide();
+    for (TrpComponent* c : Objects)
+        for (size_t i = 0; i < FPool.size(); ++i)
+            if (FPool[i].get() == c) {
+                FShown.push_back(std::move(FPool[i]));
+                FShownAt.push_back(i);
+                break;
+            }
+    FBand->SwapObjects(FShown);
+}
+
+void TrpTakenObjects::Hide()
+{
+    FBand->SwapObjects(FShown);
+    for (size_t i = 0; i < FShown.size(); ++i)
+        FPool[FShownAt[i]] = std::move(FShown[i]);
+    FShown.clear();
+    FShownAt.clear();
+}
 
 void TrpEngine::SplitBand(TrpBand* Band)
 {

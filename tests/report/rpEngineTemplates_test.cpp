@@ -303,30 +303,135 @@ TEST_F(TemplateRun, SubreportsSideBySideInADataBand)
     EXPECT_EQ(noteLefts, QList<double>({ 190, 190, 190, 190 }));
 }
 
+// A subreport printed on its band: the band's objects above it print, then
+// its rows and footer in the page flow, then the band's objects below it,
+// moved down by what it printed. The second car's costs cross the page: the
+// page footer closes page 1 between them and the rest follows on page 2.
+// Each car counts on the page where its name printed.
+TEST_F(TemplateRun, SubreportPrintedOnItsBandGrowsTheBand)
+{
+    Load(QStringLiteral("subreport_on_parent"));
+    SetRows({ { QStringLiteral("Лада \"Нива\""), 1 }, { QStringLiteral("Волга & <ГАЗ>"), 2 } });
+    ASSERT_TRUE(Prepare()) << Report.Errors().join(u'\n').toStdString();
+    EXPECT_EQ(Pages->Layout(0),
+        QStringList({ "MasterData1@0.00", "CostData@20.00", "CostData@40.00", "CostData@60.00",
+            "CostData@80.00", "CostData@100.00", "CostData@120.00", "CostFooter@140.00", "MasterData1@160.00",
+            "MasterData1@180.00", "CostData@200.00", "CostData@220.00", "CostData@240.00", "CostData@260.00",
+            "PageFooter1@282.36" }));
+    EXPECT_EQ(Pages->Layout(1),
+        QStringList({ "CostData@0.00", "CostData@20.00", "CostFooter@40.00", "MasterData1@60.00",
+            "PageFooter1@282.36" }));
+    EXPECT_EQ(Printed(QStringLiteral("Car")), QStringLiteral("Лада \"Нива\",Волга & <ГАЗ> | -"));
+    EXPECT_EQ(Printed(QStringLiteral("Tail")),
+        QStringLiteral("итого по «Лада \"Нива\"» & <конец> | итого по «Волга & <ГАЗ>» & <конец>"));
+    QStringList costs;
+    for (int line : { 1, 2, 3, 4, 5, 6, 1, 2, 3, 4 })
+        costs << QStringLiteral("№ %1 <ремонт> & \"ТО\"").arg(line);
+    EXPECT_EQ(Printed(QStringLiteral("Cost")),
+        costs.join(u',') + QStringLiteral(" | № 5 <ремонт> & \"ТО\",№ 6 <ремонт> & \"ТО\""));
+    EXPECT_EQ(Printed(QStringLiteral("CostCount")), QStringLiteral("6 шт. | 6 шт."));
+    EXPECT_EQ(Printed(QStringLiteral("PageCounts")),
+        QStringLiteral("машин: 2, расходов: 10 | машин: 0, расходов: 2"));
+    // The closing line moved with the band's lower part, at its own place
+    // in it; the costs keep the subreport's left.
+    for (const auto& b : Pages->Pages[1].Bands) {
+        if (b.Name == QLatin1String("MasterData1")) {
+            ASSERT_EQ(b.Objects.size(), 1u);
+            EXPECT_EQ(b.Objects[0].Name, QStringLiteral("Tail"));
+            EXPECT_EQ(double(b.Objects[0].Top), 2.0);
+            EXPECT_EQ(double(b.Height), 20.0);
+        }
+        if (b.Name == QLatin1String("CostData")) {
+            EXPECT_EQ(double(b.Left), 20.0);
+        }
+    }
+}
+
+// Side by side, the costs run onto the next page and the notes write over
+// the pages the costs made: each page's column footer (below its lowest
+// row) and page footer count the rows of both on that page, once.
+TEST_F(TemplateRun, SideBySideSubreportsCountPerPage)
+{
+    Load(QStringLiteral("subreports_page_totals"));
+    SetRows({ { QStringLiteral("Лада №1 \"Нива\""), 1 }, { QStringLiteral("Волга & <ГАЗ>"), 2 } });
+    ASSERT_TRUE(Prepare()) << Report.Errors().join(u'\n').toStdString();
+    EXPECT_EQ(Printed(QStringLiteral("Cost")),
+        QStringLiteral("%1 | 9,10,11,12,%2 | %3").arg(Numbers(1, 8), Numbers(1, 4), Numbers(5, 12)));
+    EXPECT_EQ(Printed(QStringLiteral("Note")), QStringLiteral("1,2,3 | 1,2,3 | -"));
+    EXPECT_EQ(Printed(QStringLiteral("PageCounts")),
+        QStringLiteral("расходов: 8, заметок: 3 | расходов: 8, заметок: 3 | расходов: 8, заметок: 0"));
+    EXPECT_EQ(Printed(QStringLiteral("ColumnCounts")),
+        QStringLiteral("на странице: 8 & 3 | на странице: 8 & 3 | на странице: 8 & 0"));
+    for (int page = 0; page < 3; ++page) {
+        const QStringList layout = Pages->Layout(page);
+        SCOPED_TRACE(layout.join(u' ').toStdString());
+        EXPECT_EQ(Pages->CountBands(page, QStringLiteral("ColumnFooter1")), 1);
+        EXPECT_EQ(Pages->CountBands(page, QStringLiteral("PageFooter1")), 1);
+        EXPECT_TRUE(layout.contains(QStringLiteral("PageFooter1@206.77")));
+        EXPECT_TRUE(layout.contains(
+            page < 2 ? QStringLiteral("ColumnFooter1@180.00") : QStringLiteral("ColumnFooter1@160.00")));
+    }
+    EXPECT_EQ(Pages->Layout(1).first(), QStringLiteral("CostData@0.00"));
+    EXPECT_TRUE(Pages->Layout(1).contains(QStringLiteral("MasterData1@80.00")));
+}
+
+// A subreport on the page itself prints below the title, where it stands;
+// the page's rows follow it, on the page where it ended, not over it.
+TEST_F(TemplateRun, PageRowsFollowASubreportOnThePage)
+{
+    Load(QStringLiteral("subreport_on_page"));
+    SetRows(Prices(3));
+    ASSERT_TRUE(Prepare()) << Report.Errors().join(u'\n').toStdString();
+    EXPECT_EQ(Printed(QStringLiteral("Title")), QStringLiteral("Отчёт № 1 «Расходы» & <итоги> | -"));
+    EXPECT_EQ(Printed(QStringLiteral("Stamp")), QStringLiteral("«Лада» № 7 | -"));
+    QStringList lines;
+    for (int i = 1; i <= 10; ++i)
+        lines << QStringLiteral("итог № %1").arg(i);
+    EXPECT_EQ(Printed(QStringLiteral("Line")), lines.mid(0, 9).join(u',') + QStringLiteral(" | ") + lines[9]);
+    EXPECT_EQ(Printed(QStringLiteral("Price")), QStringLiteral("- | 1,2,3"));
+    EXPECT_EQ(
+        Pages->Layout(0).mid(0, 3), QStringList({ "ReportTitle1@0.00", "@30.00", "SummaryData@40.00" }));
+    EXPECT_EQ(Pages->Layout(1),
+        QStringList({ "SummaryData@0.00", "MasterData1@20.00", "MasterData1@40.00", "MasterData1@60.00" }));
+}
+
 // Subreports that cannot print stop the run before its first page, by name.
 TEST_F(TemplateRun, SubreportsThatCannotPrintAreRefusedByName)
 {
     struct Case {
         const char* Name;
+        const char* Template;
         std::function<void(TrpReport&)> Change;
-        const char* Error;
+        QStringList Errors;
     } cases[] = {
-        { "no page", [](TrpReport& r) { Subreport(r, "Costs")->SetPage(nullptr); },
-            "Costs: the subreport names no page" },
-        { "its own page", [](TrpReport& r) { Subreport(r, "Costs")->SetPage(PageOf(r, "Page1")); },
-            "Costs: the subreport's page Page1 prints it again" },
-        { "one page twice", [](TrpReport& r) { Subreport(r, "Notes")->SetPage(PageOf(r, "CostsPage")); },
-            "Notes: page CostsPage is printed by Costs already" },
-        { "printed on the parent band", [](TrpReport& r) { Subreport(r, "Costs")->SetPrintOnParent(true); },
-            "Costs: subreports printed on their parent band are not supported yet" },
+        { "no page", "subreports", [](TrpReport& r) { Subreport(r, "Costs")->SetPage(nullptr); },
+            { "Costs: the subreport names no page" } },
+        { "its own page", "subreports",
+            [](TrpReport& r) { Subreport(r, "Costs")->SetPage(PageOf(r, "Page1")); },
+            { "Costs: the subreport's page Page1 prints it again" } },
+        { "one page twice", "subreports",
+            [](TrpReport& r) { Subreport(r, "Notes")->SetPage(PageOf(r, "CostsPage")); },
+            { "Notes: page CostsPage is printed by Costs already" } },
+        { "in the title", "subreport_on_page",
+            [](TrpReport& r) {
+                Subreport(r, "Summary")->SetParent(r.FindByName(QStringLiteral("ReportTitle1")));
+            },
+            { "Summary: a subreport cannot print in ReportTitle1, which is printed as pages open and "
+              "close" } },
+        { "in a band with columns", "subreports",
+            [](TrpReport& r) {
+                dynamic_cast<TrpDataBand*>(r.FindByName(QStringLiteral("MasterData1")))->SetColumns(2);
+            },
+            { "Costs: a subreport cannot print in MasterData1, whose rows go in columns",
+                "Notes: a subreport cannot print in MasterData1, whose rows go in columns" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Load(QStringLiteral("subreports"));
+        Load(QString::fromLatin1(c.Template));
         SetRows(Prices(2));
         c.Change(Report);
         EXPECT_FALSE(Prepare());
-        EXPECT_EQ(Report.Errors(), QStringList({ QString::fromUtf8(c.Error) }));
+        EXPECT_EQ(Report.Errors(), c.Errors);
         EXPECT_EQ(Pages->Count(), 0);
     }
 }
