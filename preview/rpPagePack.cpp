@@ -119,12 +119,20 @@ public:
         if (kind == 3 || length > (uint64_t(1) << 40) || bytes > uint64_t(FEnd - FData))
             Fail();
         if (kind == 2) {
+            // Written in place: appending character by character cost more
+            // than the rest of the unpacking.
+            const qsizetype at = Out.size();
+            Out.resize(at + qsizetype(length));
+            QChar* to = Out.data() + at;
             for (uint64_t i = 0; i < length; ++i)
-                Out += QChar(Nibbles[(FData[i / 2] >> (i % 2 ? 4 : 0)) & 0xF]);
+                to[i] = QChar(Nibbles[(FData[i / 2] >> (i % 2 ? 4 : 0)) & 0xF]);
             FData += bytes;
         } else if (kind == 1) {
+            const qsizetype at = Out.size();
+            Out.resize(at + qsizetype(length));
+            QChar* to = Out.data() + at;
             for (uint64_t i = 0; i < length; ++i, FData += 2)
-                Out += QChar(char16_t(FData[0] | (FData[1] << 8)));
+                to[i] = QChar(char16_t(FData[0] | (FData[1] << 8)));
         } else {
             Out += QLatin1StringView(reinterpret_cast<const char*>(FData), qsizetype(length));
             FData += length;
@@ -137,6 +145,7 @@ public:
             Fail();
         return size_t(v);
     }
+    size_t Left() const { return size_t(FEnd - FData); }
     [[noreturn]] static void Fail() { throw TrpStorageError(QStringLiteral("Damaged packed page")); }
 
 private:
@@ -246,6 +255,8 @@ void TrpPagePack::Unpack(const QByteArray& Bytes, TrpXMLItem* Item) const
     // Explicit stack instead of recursion: (parent, children still to read).
     std::vector<std::pair<TrpXMLItem*, uint64_t>> stack;
     stack.emplace_back(Item, reader.Varint());
+    if (stack.back().second <= reader.Left() / 3)
+        Item->Reserve(Item->Count() + int(stack.back().second));
     while (!stack.empty()) {
         if (stack.back().second == 0) {
             stack.pop_back();
@@ -274,6 +285,10 @@ void TrpPagePack::Unpack(const QByteArray& Bytes, TrpXMLItem* Item) const
         if (children > 0) {
             if (stack.size() > size_t(TrpXMLDocument::MaxDepth))
                 TReader::Fail();
+            // Each child takes at least three bytes: a count beyond what is
+            // left is damage, not a reason to reserve.
+            if (children <= reader.Left() / 3)
+                item->Reserve(int(children));
             stack.emplace_back(item, children);
         }
     }

@@ -217,10 +217,17 @@ const TrpXMLItem* TrpPreviewPages::ReadablePageItem(int Index)
     const auto packed = FPacked.constFind(item);
     if (packed == FPacked.cend())
         return item;
-    // Read from a scratch copy so the stored page stays compact.
-    FScratch = std::make_unique<TrpXMLItem>(item->Name());
+    // Read from a scratch copy so the stored page stays compact. A search
+    // reads a page twice in a row (to filter, then to draw): the copy of
+    // the same packed bytes serves both. Holding those bytes keeps their
+    // buffer from being reused by another page's.
+    if (!FScratch || FScratchPacked.constData() != packed->constData()) {
+        FScratch = std::make_unique<TrpXMLItem>();
+        FPack.Unpack(*packed, FScratch.get());
+        FScratchPacked = *packed;
+    }
+    FScratch->SetName(item->Name());
     FScratch->SetText(item->Text());
-    FPack.Unpack(*packed, FScratch.get());
     return FScratch.get();
 }
 
@@ -342,6 +349,8 @@ void TrpPreviewPages::Clear()
     FSourcePageTexts.clear();
     FPacked.clear();
     FPack.Clear();
+    FScratch.reset();
+    FScratchPacked.clear();
     FOpenPage = nullptr;
     FXMLDoc.Clear();
     FDictionary.Clear();

@@ -122,6 +122,7 @@ public:
 
 private:
     struct TLoadedReport;
+    class TPagePacker;
     struct TCacheEntry {
         int Index;
         std::unique_ptr<TrpReportPage> Page;
@@ -185,7 +186,14 @@ private:
     TrpPagePack FPack;
     QHash<const TrpXMLItem*, QByteArray> FPacked;
     TrpXMLItem* FOpenPage = nullptr;
+    // What MayHoldText read of the source objects: their texts as held,
+    // those texts one per line, and upper-cased.
+    std::vector<QString> FSearchSourceNames;
+    QString FSearchSources;
+    QString FSearchSourcesUpper;
+    // The last packed page read, unpacked, and the bytes it came from.
     std::unique_ptr<TrpXMLItem> FScratch;
+    QByteArray FScratchPacked;
     TrpView* FLastObjectOver = nullptr;
     bool FAllowPartialLoading = false;
     int FCopyNo = 0;

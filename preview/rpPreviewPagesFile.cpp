@@ -10,7 +10,9 @@
 // Loading reads everything aside first (a new document, new source pages, a
 // new dictionary) and checks it; only when all of it is sound does the store
 // let go of what it held. A broken or foreign file therefore leaves the
-// store, and the preview showing it, as they were.
+// store, and the preview showing it, as they were. Each page is packed as
+// soon as it has been read, so a long file never holds the items of more
+// than one page at a time.
 #include "rpPreviewPages.h"
 
 #include "rpClass.h"
@@ -21,7 +23,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QStringMatcher>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 struct TrpPreviewPages::TLoadedReport {
@@ -33,6 +37,9 @@ struct TrpPreviewPages::TLoadedReport {
     std::vector<std::unique_ptr<TrpReportPage>> SourcePages;
     std::vector<QString> SourcePageTexts;
     TrpDictionary Dictionary;
+    // Pages packed while reading, in the form the store keeps them.
+    TrpPagePack Pack;
+    QHash<const TrpXMLItem*, QByteArray> Packed;
 };
 
 namespace {
@@ -144,7 +151,10 @@ void CheckColumns(const TrpXMLItem* Top)
     while (!stack.empty()) {
         const TrpXMLItem* item = stack.back();
         stack.pop_back();
-        if (item->Text().contains(QLatin1String("olumns"), Qt::CaseInsensitive)) {
+        // One matcher for every item: a case-insensitive search builds its
+        // skip table on each call otherwise.
+        static const QStringMatcher columnsName(u"olumns", Qt::CaseInsensitive);
+        if (columnsName.indexIn(item->Text()) >= 0) {
             bool ok = false;
             const qlonglong columns = item->Prop(QStringLiteral("Columns")).toLongLong(&ok);
             if (ok && columns > TrpPreviewPages::MaxColumns)
@@ -156,6 +166,37 @@ void CheckColumns(const TrpXMLItem* Top)
 }
 
 } // namespace
+
+// Packs each page of the pages section as the reader finishes it, after the
+// checks that need its items (column counts) and the earlier form's texts.
+// Whether the objects of a page can be rebuilt is checked later, once the
+// dictionary (written after the pages) has been read.
+class TrpPreviewPages::TPagePacker : public TrpXMLReadObserver {
+public:
+    explicit TPagePacker(TLoadedReport& Loaded)
+        : FLoaded(Loaded)
+    {
+    }
+    void ItemRead(TrpXMLItem* Item, int Depth) override
+    {
+        if (Depth != 2 || !Item->Loaded())
+            return;
+        // Only the section the store reads its pages from.
+        const TrpXMLItem* section = Item->Parent();
+        if (Section(section->Parent(), QStringLiteral("previewpages")) != section)
+            return;
+        CheckColumns(Item);
+        TakeEarlierFormTexts(Item);
+        FLoaded.Packed.insert(Item, FLoaded.Pack.Pack(Item));
+        // Children one by one, as PackPage does: clearing would mark an
+        // unloadable item as living elsewhere.
+        while (Item->Count() > 0)
+            Item->Delete(Item->Count() - 1);
+    }
+
+private:
+    TLoadedReport& FLoaded;
+};
 
 // ------------------------------------------------------------------ saving
 
@@ -334,7 +375,17 @@ void TrpPreviewPages::ReadFileSections(TrpXMLDocument& Doc, TLoadedReport& Loade
         TPageItemCheck check(Loaded.Dictionary);
         for (int p = 0; p < pages->Count(); ++p) {
             const TrpXMLItem* page = pages->Items(p);
-            if (page->Loaded() && !check.ChildrenBuild(page))
+            if (!page->Loaded())
+                continue;
+            const auto packed = Loaded.Packed.constFind(page);
+            if (packed == Loaded.Packed.cend()) {
+                if (!check.ChildrenBuild(page))
+                    throw TrpInvalidXMLException();
+                continue;
+            }
+            TrpXMLItem scratch(page->Name());
+            Loaded.Pack.Unpack(*packed, &scratch);
+            if (!check.ChildrenBuild(&scratch))
                 throw TrpInvalidXMLException();
         }
     }
@@ -370,6 +421,8 @@ void TrpPreviewPages::CommitLoaded(TrpXMLDocument& Doc, TLoadedReport& Loaded, b
 {
     Clear();
     FXMLDoc.Swap(Doc);
+    FPack = std::move(Loaded.Pack);
+    FPacked = std::move(Loaded.Packed);
     FSourcePages = std::move(Loaded.SourcePages);
     FSourcePageTexts = std::move(Loaded.SourcePageTexts);
     FDictionary = std::move(Loaded.Dictionary);
@@ -382,9 +435,11 @@ void TrpPreviewPages::CommitLoaded(TrpXMLDocument& Doc, TLoadedReport& Loaded, b
     FPictureCache.LoadFromXML(root->FindItem(QStringLiteral("picturecache")));
 
     // Pages read in full take the texts and the compact form of a report
-    // run.
+    // run (most were packed while reading).
     TrpXMLItem* pages = PagesItem();
     for (int i = 0; i < pages->Count(); ++i) {
+        if (FPacked.contains(pages->Items(i)))
+            continue;
         TakeEarlierFormTexts(pages->Items(i));
         PackPage(pages->Items(i));
     }
@@ -426,6 +481,11 @@ void TrpPreviewPages::LoadFromStream(QIODevice* Stream, bool AllowPartialLoading
         throw TrpInvalidXMLException();
     TrpXMLDocument doc;
     doc.SetTempDir(FXMLDoc.TempDir());
+    TLoadedReport loaded;
+    std::optional<TPagePacker> packer;
+    if (Packing())
+        packer.emplace(loaded);
+    TPagePacker* observer = packer ? &*packer : nullptr;
     if (AllowPartialLoading) {
         // The pages left unread are read back later; the document keeps its
         // own copy of the bytes, so the caller may close the stream.
@@ -435,11 +495,10 @@ void TrpPreviewPages::LoadFromStream(QIODevice* Stream, bool AllowPartialLoading
         auto copy = std::make_unique<QBuffer>();
         copy->setData(std::move(bytes));
         copy->open(QIODevice::ReadOnly);
-        doc.LoadFromStream(std::move(copy), true);
+        doc.LoadFromStream(std::move(copy), true, observer);
     } else {
-        doc.LoadFromStream(*Stream);
+        doc.LoadFromStream(*Stream, observer);
     }
-    TLoadedReport loaded;
     ReadFileSections(doc, loaded);
     CommitLoaded(doc, loaded, AllowPartialLoading);
 }

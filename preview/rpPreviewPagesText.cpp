@@ -11,6 +11,7 @@
 #include "rpClass.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace {
 
@@ -51,18 +52,38 @@ bool TrpPreviewPages::MayHoldText(int Index, const QString& Text, bool CaseSensi
     if (Index < 0 || Index >= Count())
         return true;
 
-    QString hay;
+    // The source objects' texts are the same for every page of a search:
+    // read again only when one of them is another text. The texts are held,
+    // so the same buffer means the same text.
+    std::vector<QString> names;
     for (const auto& page : FSourcePages)
         for (TrpComponent* o : std::vector<TrpComponent*>(page->AllObjects()))
-            AppendPlain(o->BaseName(), hay);
-    AppendTexts(ReadablePageItem(Index), hay);
-
+            names.push_back(o->BaseName());
+    const bool same = names.size() == FSearchSourceNames.size()
+        && std::equal(
+            names.begin(), names.end(), FSearchSourceNames.begin(), [](const QString& a, const QString& b) {
+                return a.constData() == b.constData() && a.size() == b.size();
+            });
     const QLocale locale;
-    const QString upper = CaseSensitive ? locale.toUpper(hay) : QString();
-    const QString& checked = CaseSensitive ? hay : upper;
-    const QString upperHay = CaseSensitive ? upper : locale.toUpper(hay);
-    if (DrawingMayAdd(upperHay))
+    if (!same) {
+        FSearchSources.clear();
+        for (const QString& name : names)
+            AppendPlain(name, FSearchSources);
+        FSearchSourcesUpper = locale.toUpper(FSearchSources);
+        FSearchSourceNames = std::move(names);
+    }
+
+    // A piece of text ends with a line break, which the search text does
+    // not hold: no match spans two pieces, so sources and page are looked
+    // at apart.
+    QString hay;
+    AppendTexts(ReadablePageItem(Index), hay);
+    const QString upperHay = locale.toUpper(hay);
+    if (DrawingMayAdd(FSearchSourcesUpper) || DrawingMayAdd(upperHay))
         return true;
-    return CaseSensitive ? checked.contains(Text, Qt::CaseSensitive)
-                         : upperHay.contains(locale.toUpper(Text), Qt::CaseSensitive);
+    if (CaseSensitive)
+        return FSearchSources.contains(Text, Qt::CaseSensitive) || hay.contains(Text, Qt::CaseSensitive);
+    const QString wanted = locale.toUpper(Text);
+    return FSearchSourcesUpper.contains(wanted, Qt::CaseSensitive)
+        || upperHay.contains(wanted, Qt::CaseSensitive);
 }

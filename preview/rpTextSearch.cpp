@@ -6,14 +6,22 @@
 #include <QLocale>
 #include <QPainter>
 
+TrpTextMatch::TrpTextMatch(const QString& Text, bool CaseSensitive)
+    : FWanted(CaseSensitive ? Text : FLocale.toUpper(Text))
+    , FCaseSensitive(CaseSensitive)
+{
+}
+
+bool TrpTextMatch::operator()(const QString& Output) const
+{
+    if (FWanted.isEmpty())
+        return false;
+    return (FCaseSensitive ? Output : FLocale.toUpper(Output)).contains(FWanted, Qt::CaseSensitive);
+}
+
 bool TrpTextSearch::Matches(const QString& Output, const QString& Text, bool CaseSensitive)
 {
-    if (Text.isEmpty())
-        return false;
-    if (CaseSensitive)
-        return Output.contains(Text, Qt::CaseSensitive);
-    const QLocale locale;
-    return locale.toUpper(Output).contains(locale.toUpper(Text), Qt::CaseSensitive);
+    return TrpTextMatch(Text, CaseSensitive)(Output);
 }
 
 void TrpTextSearch::RecordPage(TrpCustomPreviewPages& Pages, int Index, TrpRecordingCanvas& Canvas)
@@ -50,9 +58,7 @@ const TrpTextOutput* TrpTextSearch::HitOutput() const
 bool TrpTextSearch::Next(TrpCustomPreviewPages& Pages)
 {
     FFound = false;
-    // Upper-cased once for the whole search rather than per output.
-    const QLocale locale;
-    const QString wanted = FCaseSensitive ? FText : locale.toUpper(FText);
+    const TrpTextMatch matches(FText, FCaseSensitive);
     const int count = Pages.Count();
     while (FLastFoundPage < count) {
         if (FRecordedPage != FLastFoundPage) {
@@ -67,11 +73,8 @@ bool TrpTextSearch::Next(TrpCustomPreviewPages& Pages)
             FRecordedPage = FLastFoundPage;
         }
         const std::vector<TrpTextOutput>& outputs = FRecording.Outputs();
-        for (int i = FLastHitRecord + 1; i < int(outputs.size()) && !wanted.isEmpty(); ++i) {
-            const QString& text = outputs[size_t(i)].Text;
-            const bool hit = FCaseSensitive ? text.contains(wanted, Qt::CaseSensitive)
-                                            : locale.toUpper(text).contains(wanted, Qt::CaseSensitive);
-            if (hit) {
+        for (int i = FLastHitRecord + 1; i < int(outputs.size()) && !FText.isEmpty(); ++i) {
+            if (matches(outputs[size_t(i)].Text)) {
                 FFound = true;
                 FHitRect = outputs[size_t(i)].Bounds;
                 FLastHitRecord = i;

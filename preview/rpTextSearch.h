@@ -10,10 +10,25 @@
 
 #include "rpRecordingCanvas.h"
 
+#include <QLocale>
 #include <QRect>
 #include <QString>
 
 class TrpCustomPreviewPages;
+
+// Whether output texts hold a search text: exactly, or both upper-cased
+// first (the search text once, not for every output). An empty search text
+// never matches.
+class TrpTextMatch {
+public:
+    TrpTextMatch(const QString& Text, bool CaseSensitive);
+    bool operator()(const QString& Output) const;
+
+private:
+    QLocale FLocale;
+    QString FWanted;
+    bool FCaseSensitive;
+};
 
 class TrpTextSearch {
 public:

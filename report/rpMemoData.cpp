@@ -381,6 +381,9 @@ namespace {
 
 QString ReplaceMacros(QString Text, int TotalPages, int CopyNo)
 {
+    // Most texts hold no macro: no copy, no case-insensitive search.
+    if (!Text.contains(u'['))
+        return Text;
     Text.replace(QLatin1String("[TOTALPAGES#]"), QString::number(TotalPages), Qt::CaseInsensitive);
     if (Text.contains(QLatin1String("[COPYNAME#]"), Qt::CaseInsensitive))
         Text.replace(QLatin1String("[COPYNAME#]"),

@@ -466,8 +466,9 @@ void TrpXMLWriter::AppendEndTag(const TrpXMLItem* Item)
 
 class TrpXMLReader {
 public:
-    TrpXMLReader(QIODevice& Stream, bool OldVersion, bool InTempFile)
+    TrpXMLReader(QIODevice& Stream, bool OldVersion, bool InTempFile, TrpXMLReadObserver* Observer = nullptr)
         : FStream(Stream)
+        , FObserver(Observer)
         , FBase(Stream.pos())
         , FOldVersion(OldVersion)
         , FInTempFile(InTempFile)
@@ -524,6 +525,8 @@ public:
             if (FTag.startsWith('/')) {
                 if (!SameName(FTag.mid(1), stack.back()->FName))
                     throw TrpInvalidXMLException();
+                if (FObserver)
+                    FObserver->ItemRead(stack.back(), int(stack.size()) - 1);
                 stack.pop_back();
                 continue;
             }
@@ -713,6 +716,7 @@ private:
     }
 
     QIODevice& FStream;
+    TrpXMLReadObserver* FObserver;
     QByteArray FBuf;
     QByteArray FTag;
     int64_t FBase;
@@ -755,11 +759,11 @@ void TrpXMLDocument::Clear()
     CloseStreams();
 }
 
-void TrpXMLDocument::LoadFromStream(QIODevice& Stream)
+void TrpXMLDocument::LoadFromStream(QIODevice& Stream, TrpXMLReadObserver* Observer)
 {
     Clear();
     FRoot = std::make_unique<TrpXMLItem>();
-    TrpXMLReader reader(Stream, false, false);
+    TrpXMLReader reader(Stream, false, false, Observer);
     FOldVersion = reader.ReadHeader();
     // A header alone holds no document; its unnamed root could not be
     // written back in a form that loads.
@@ -767,15 +771,16 @@ void TrpXMLDocument::LoadFromStream(QIODevice& Stream)
         throw TrpInvalidXMLException();
 }
 
-void TrpXMLDocument::LoadFromStream(std::unique_ptr<QIODevice> Stream, bool AllowPartialLoading)
+void TrpXMLDocument::LoadFromStream(
+    std::unique_ptr<QIODevice> Stream, bool AllowPartialLoading, TrpXMLReadObserver* Observer)
 {
     if (!AllowPartialLoading) {
-        LoadFromStream(*Stream);
+        LoadFromStream(*Stream, Observer);
         return;
     }
     Clear();
     FRoot = std::make_unique<TrpXMLItem>();
-    TrpXMLReader reader(*Stream, false, false);
+    TrpXMLReader reader(*Stream, false, false, Observer);
     FOldVersion = reader.ReadHeader();
     if (!reader.ReadElement(FRoot.get(), true, false))
         throw TrpInvalidXMLException();

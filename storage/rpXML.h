@@ -62,6 +62,9 @@ public:
     TrpXMLItem* Items(int Index) const { return FItems[size_t(Index)].get(); }
     TrpXMLItem* operator[](int Index) const { return Items(Index); }
 
+    // Room for Count children in all, for a caller that knows how many
+    // follow.
+    void Reserve(int Count) { FItems.reserve(size_t(Count)); }
     // Appends a new child and returns it (owned by this item).
     TrpXMLItem* Add();
     TrpXMLItem* Add(const QString& Name);
@@ -143,6 +146,15 @@ private:
     QByteArray FBuf;
 };
 
+// Told of every element a read has finished, children included, before the
+// read goes on; it may change the item (pack its children away, say).
+// Depth counts from the element the read started at (0).
+class TrpXMLReadObserver {
+public:
+    virtual ~TrpXMLReadObserver() = default;
+    virtual void ItemRead(TrpXMLItem* Item, int Depth) = 0;
+};
+
 class TrpXMLDocument {
 public:
     TrpXMLDocument();
@@ -165,11 +177,13 @@ public:
     // Frees the root's children, closes and deletes the temporary file and
     // releases the source stream.
     void Clear();
-    // Reads the whole document; the stream stays the caller's.
-    void LoadFromStream(QIODevice& Stream);
+    // Reads the whole document; the stream stays the caller's. Observer,
+    // when given, sees each element as it is finished.
+    void LoadFromStream(QIODevice& Stream, TrpXMLReadObserver* Observer = nullptr);
     // With AllowPartialLoading the children of unloadable items stay in the
     // stream, which the document keeps as its source for LoadItem.
-    void LoadFromStream(std::unique_ptr<QIODevice> Stream, bool AllowPartialLoading);
+    void LoadFromStream(
+        std::unique_ptr<QIODevice> Stream, bool AllowPartialLoading, TrpXMLReadObserver* Observer = nullptr);
     void SaveToStream(QIODevice& Stream);
     // Opens the file and loads it with partial loading.
     void LoadFromFile(const QString& FileName);

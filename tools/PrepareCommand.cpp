@@ -31,6 +31,7 @@
 #include "rpPreviewPages.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -59,17 +60,29 @@ void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
         auto* band = dynamic_cast<TrpBand*>(o.get());
         if (!band)
             continue;
-        Out += QStringLiteral("band\t%1\t%2\t%3\n")
-                   .arg(band->Name(), Number(band->Top()), Number(band->Height()));
+        // Appended piece by piece: formatting with arg() cost more than the
+        // rest of the dump.
+        Out += u"band\t";
+        Out += band->Name();
+        Out += u'\t';
+        Out += Number(band->Top());
+        Out += u'\t';
+        Out += Number(band->Height());
+        Out += u'\n';
         for (const auto& v : band->Objects()) {
             if (auto* memo = dynamic_cast<TrpCustomMemoView*>(v.get())) {
                 if (memo->Name().isEmpty())
                     continue;
                 memo->TotalPages = PageCount;
-                Out += QStringLiteral("memo\t%1\t%2\n")
-                           .arg(memo->Name(), DumpEscaped(memo->GetComponentText()));
+                Out += u"memo\t";
+                Out += memo->Name();
+                Out += u'\t';
+                Out += DumpEscaped(memo->GetComponentText());
+                Out += u'\n';
             } else if (dynamic_cast<TrpPictureView*>(v.get())) {
-                Out += QStringLiteral("picture\t%1\n").arg(v->Name());
+                Out += u"picture\t";
+                Out += v->Name();
+                Out += u'\n';
             } else {
                 Out += QStringLiteral("view\t%1\t%2\n").arg(v->ClassName(), v->Name());
             }
@@ -87,7 +100,9 @@ void DumpPages(TrpCustomPreviewPages& Pages, TDeferredOutput& Out)
     QString out;
     for (int i = 0; i < count; ++i) {
         out.clear();
-        out += QStringLiteral("page\t%1\n").arg(i + 1);
+        out += u"page\t";
+        out += QString::number(i + 1);
+        out += u'\n';
         if (TrpReportPage* page = Pages.GetPage(i))
             DumpPage(*page, count, out);
         Out.Append(out);
@@ -98,6 +113,9 @@ void DumpPages(TrpCustomPreviewPages& Pages, TDeferredOutput& Out)
 
 QString DumpEscaped(const QString& Text)
 {
+    if (std::none_of(Text.begin(), Text.end(),
+            [](QChar c) { return c == u'\\' || c == u'\t' || c == u'\r' || c == u'\n'; }))
+        return Text;
     QString r;
     r.reserve(Text.size());
     for (qsizetype i = 0; i < Text.size(); ++i) {

@@ -90,13 +90,14 @@ int RunFindCommand(const QStringList& args)
         const QString& text = plain[1];
         TDeferredOutput out;
         TrpRecordingCanvas canvas;
+        const TrpTextMatch matches(text, matchCase);
         const int count = pages.Count();
         for (int i = 0; i < count; ++i) {
             if (!pages.MayHoldText(i, text, matchCase))
                 continue;
             TrpTextSearch::RecordPage(pages, i, canvas);
             for (const TrpTextOutput& output : canvas.Outputs())
-                if (TrpTextSearch::Matches(output.Text, text, matchCase))
+                if (matches(output.Text))
                     out.Append(QStringLiteral("%1\t%2\t%3\n")
                                    .arg(i + 1)
                                    .arg(output.ObjectName, DumpEscaped(output.Text)));

@@ -116,6 +116,26 @@ TEST(PreparedReportFile, SaveThenLoadGivesTheSamePagesDrawingAndSections)
     EXPECT_EQ(Blanks(Saved(loaded.Store())), Blanks(file));
 }
 
+// Pages are packed while the file is read, but only those of the section
+// the store shows: a second section of the same name is kept as it was.
+TEST(PreparedReportFile, ASecondPagesSectionComesBackWhole)
+{
+    ExpenseTemplate t;
+    t.Fill(2, 3);
+    QByteArray file = Saved(t.Store());
+    const qsizetype from = file.indexOf("<previewpages>");
+    const qsizetype to = file.indexOf("</previewpages>") + qsizetype(strlen("</previewpages>"));
+    ASSERT_GT(from, 0);
+    const QByteArray second = file.mid(from, to - from);
+    file.insert(file.indexOf("</preparedreport>"), second);
+
+    EmptyReport loaded;
+    Load(loaded.Store(), file);
+    EXPECT_EQ(DumpAll(loaded.Store()), DumpAll(t.Store()));
+    const QByteArray again = Saved(loaded.Store());
+    EXPECT_EQ(Blanks(again).count(Blanks(second)), 2);
+}
+
 TEST(PreparedReportFile, AWholeFormPageAndAnOlderHeaderLoad)
 {
     ExpenseTemplate t;
@@ -187,6 +207,10 @@ TEST(PreparedReportFile, BrokenOrForeignFilesFailClearlyAndLeaveTheStoreAsItWas)
     QByteArray columns = good;
     columns.replace("<sourcepages><TrpReportPage ", "<sourcepages><TrpReportPage Columns=\"100000000\" ");
     ASSERT_NE(columns, good);
+    // The same on an object of a whole-form page, which is packed as soon
+    // as it has been read.
+    QByteArray pageColumns = good;
+    pageColumns.replace(memo, 13, "<TrpMemoView Columns=\"100000000\" ");
     QByteArray emptyItems = header.toUtf8() + "<preparedreport><anchors>";
     emptyItems += QByteArray(2'000'000, 'x').replace("x", "<a/>");
     emptyItems += "</anchors></preparedreport>";
@@ -205,6 +229,7 @@ TEST(PreparedReportFile, BrokenOrForeignFilesFailClearlyAndLeaveTheStoreAsItWas)
         { "dictionary naming a page that does not exist", unknownPage },
         { "whole-form page with an unknown class", unknownClass },
         { "a hundred million columns", columns },
+        { "a page of a hundred million columns", pageColumns },
         { "two million empty items", emptyItems },
     };
     for (const auto& c : cases) {

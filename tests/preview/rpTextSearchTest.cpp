@@ -120,6 +120,36 @@ TEST(TextSearch, APageSkippedWithoutDrawingCouldNotShowTheText)
     EXPECT_GT(skipped, 20);
 }
 
+// The filter keeps what it read between the pages of a search; a page
+// changed in the preview, or a source object that reads otherwise, is read
+// again.
+TEST(TextSearch, AChangedPageOrSourceObjectIsReadAgain)
+{
+    ExpenseTemplate t;
+    t.Fill(2, 3);
+    TrpPreviewPages& store = t.Store();
+    const QString edited = QStringLiteral("«Ё» №7");
+    EXPECT_FALSE(store.MayHoldText(1, edited, false));
+    TrpReportPage* page = store.GetPage(1);
+    TrpMemoView* memo = nullptr;
+    for (TrpComponent* c : page->AllObjects())
+        if (!memo)
+            memo = dynamic_cast<TrpMemoView*>(c);
+    ASSERT_NE(memo, nullptr);
+    memo->SetText(edited);
+    store.ModifyPage(1, page);
+    EXPECT_TRUE(store.MayHoldText(1, edited, false));
+    EXPECT_EQ(AllHits(store, edited, false).size(), 1u);
+
+    // A source object that reads otherwise (as after another run).
+    const QString title = QStringLiteral("Расходы «Лады» №2");
+    EXPECT_FALSE(store.MayHoldText(0, title, true));
+    TrpComponent* source = store.SourcePages()[0]->FindObject(QStringLiteral("Memo2"));
+    ASSERT_NE(source, nullptr);
+    source->SetBaseName(source->BaseName() + QStringLiteral(" x=\"") + title + u'"');
+    EXPECT_TRUE(store.MayHoldText(0, title, true));
+}
+
 namespace {
 
 // Every text a page draws is found on that page, by the pre-filter (so the
