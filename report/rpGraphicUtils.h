@@ -59,8 +59,10 @@ class TrpFontMetricsCache;
 
 class TrpDrawText {
 public:
-    static constexpr int DefPPI = 600;
-    static constexpr int ScrPPI = 96;
+    static constexpr int DefPPI = 600; // layout widths are measured at this resolution
+    static constexpr int ScrPPI = 96; // a report pixel is a pixel at this resolution
+    // 600-dpi layout units per report pixel (6.25).
+    static constexpr Extended Units600PerPixel = Extended(DefPPI) / ScrPPI;
 
     TrpDrawText();
     ~TrpDrawText();
@@ -106,7 +108,7 @@ public:
     QStringList WrappedText() const;
     int LineCount() const { return int(FLines.size()); }
     // Flags of a wrapped line: 1 first line of a paragraph, 2 last line.
-    int LineFlags(int Index) const { return FLines[size_t(Index)].Flags; }
+    int LineFlags(int Index) const { return FLines[size_t(Index)].Flags.toInt(); }
     // Width of a wrapped line at 600 dpi, character spacing included.
     int LineWidth600(int Index) const { return FLines[size_t(Index)].Width600; }
     // The style runs of a wrapped line, positions 1-based within the line.
@@ -127,11 +129,16 @@ public:
         QString Text; // tags removed
         std::vector<Run> Runs; // at least one; sorted by Start
     };
+    enum LineFlag {
+        lfFirstOfParagraph = 0x1, // indented by the paragraph gap
+        lfLastOfParagraph = 0x2, // never justified
+    };
+    Q_DECLARE_FLAGS(LineFlagSet, LineFlag)
     struct Line {
         int Para = 0;
         int Start = 0; // within the paragraph text
         int Length = 0;
-        int Flags = 0;
+        LineFlagSet Flags;
         int Width600 = 0;
         bool Hyphen = false; // ends with an added "-"
     };
@@ -147,6 +154,33 @@ private:
     QString TaggedText(const Paragraph& P, int Start, int End) const;
     int HyphenPoint(const Paragraph& P, const std::vector<int>& Adv, int WordStart, int WordEnd,
         int EdgeBefore, int Base, int Avail) const;
+
+    // --- drawing (DrawText's steps)
+    struct DeviceMetrics;
+    // Where a line's glyphs start (device pixels from the local origin) and
+    // how wide the line is drawn.
+    struct LinePlace {
+        int X0 = 0;
+        int Width = 0;
+    };
+    // The style run that holds character K of line L, searching on from run
+    // Ri (runs only move forward along a line).
+    static int RunAt(const Paragraph& P, const Line& L, int K, int Ri);
+    // Device advance of each character of the line's Chars into FDevAdv
+    // (output), runs from RunFrom on; returns their sum less one character
+    // spacing (CsDev), the line's natural width.
+    int LineAdvances(const Paragraph& P, const Line& L, const QString& Chars, int RunFrom,
+        const DeviceMetrics& D, int CsDev);
+    // Justifies or aligns the line in Avail pixels (its indent taken off
+    // already): widens FDevAdv (spaces for block alignment, every character
+    // for WYSIWYG widths) and gives where the line starts.
+    LinePlace AlignLine(const Paragraph& P, const Line& L, const QString& Chars, int RunFrom, int Natural,
+        int Avail, TrpHAlign HAlign, const DeviceMetrics& D);
+    // Draws Chars [K, End) in one style at Positions (one per character, on
+    // Baseline); EdgeAdvance is the advance of the run's last character in
+    // reading order, the end of its rules and recorded box.
+    void DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCache& M, QStringView Seg,
+        const QList<QPointF>& Positions, int Baseline, int EdgeAdvance) const;
 
     // Font
     QString FFamily;
@@ -172,6 +206,7 @@ private:
     mutable std::vector<int> FAdv; // scratch
     mutable std::vector<int> FDevAdv; // scratch
 };
+Q_DECLARE_OPERATORS_FOR_FLAGS(TrpDrawText::LineFlagSet)
 
 // Brackets one use of the shared text layout with Lock and Unlock.
 class TrpDrawTextLocker {
