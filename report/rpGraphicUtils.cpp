@@ -1075,6 +1075,60 @@ void TrpDrawText::DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCach
         C->fillRect(QRectF(left, Baseline - std::round(raw.xHeight() / 2), right - left, thick), color);
 }
 
+void TrpDrawText::DrawLine(QPainter* C, const Line& L, int Left, int Top, int Avail, TrpHAlign HAlign,
+    const DeviceMetrics& D, int CsDev, int IndentDev)
+{
+    const Paragraph& p = FParas[size_t(L.Para)];
+    QString& chars = FLineChars;
+    chars = QStringView(p.Text).mid(L.Start, L.Length).toString();
+    if (L.Hyphen)
+        chars += u'-';
+    const int count = int(chars.size());
+    const int ri0 = RunIndexAt(p, L.Start);
+
+    const int natural = LineAdvances(p, L, chars, ri0, D, CsDev);
+    const int indent
+        = (HAlign == haLeft || HAlign == haBlock) && L.Flags.testFlag(lfFirstOfParagraph) ? IndentDev : 0;
+    const LinePlace place = AlignLine(p, L, chars, ri0, natural, Avail - indent, HAlign, D);
+    const int x0 = place.X0 + indent + Left;
+    const int width = place.Width;
+    // Lines with right-to-left text are placed in visual order; others
+    // keep the placement they always had.
+    const bool bidi = HasRightToLeft(chars);
+    const std::vector<int> lefts = bidi
+        ? VisualLefts(chars, FDevAdv, FRTLReading,
+            MetricsFor(p.Runs[size_t(ri0)].Tag, D.Px(p.Runs[size_t(ri0)].Tag.Size))->Font())
+        : std::vector<int>();
+
+    // Output run by run.
+    QList<QPointF>& positions = FPositions;
+    int k = 0;
+    int cum = 0;
+    int ri = ri0;
+    while (k < count) {
+        ri = RunAt(p, L, k, ri);
+        const TrpHTMLTag& t = p.Runs[size_t(ri)].Tag;
+        int end = count;
+        if (ri + 1 < int(p.Runs.size()))
+            end = std::min(count, std::max(k + 1, p.Runs[size_t(ri) + 1].Start - L.Start));
+        if (L.Hyphen && end == count - 1)
+            end = count; // the hyphen takes the style of the last run
+        TrpFontMetricsCache* mc = MetricsFor(t, D.Px(t.Size));
+        const int baseline
+            = Top + mc->Ascent() + (t.SubType == ssSubscript ? int(rpRound(t.Size * FScaleY)) : 0);
+        positions.resize(end - k);
+        for (int j = k; j < end; ++j) {
+            const int glyph = FDevAdv[size_t(j)] - CsDev;
+            const int x = bidi ? x0 + lefts[size_t(j)] : FRTLReading ? x0 + width - cum - glyph : x0 + cum;
+            positions[j - k] = QPointF(x, baseline);
+            cum += FDevAdv[size_t(j)];
+        }
+        DrawRun(C, t, *mc, QStringView(chars).mid(k, end - k), positions, baseline,
+            FDevAdv[size_t(FRTLReading ? k : end - 1)] - CsDev);
+        k = end;
+    }
+}
+
 void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
 {
     if (!C || FLines.empty())
@@ -1154,64 +1208,9 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
     }
 
     const int csDev = int(rpRound(FCharSpacing * FScaleX));
-    QString chars;
-    QList<QPointF> positions;
     for (int li = 0; li < n; ++li) {
-        if (hidden(oy + y)) {
-            if (li + 1 < n)
-                y += lineStep(li);
-            continue;
-        }
-        const Line& l = FLines[size_t(li)];
-        const Paragraph& p = FParas[size_t(l.Para)];
-        chars = QStringView(p.Text).mid(l.Start, l.Length).toString();
-        if (l.Hyphen)
-            chars += u'-';
-        const int count = int(chars.size());
-        const int ri0 = RunIndexAt(p, l.Start);
-
-        const int natural = LineAdvances(p, l, chars, ri0, d, csDev);
-        const int indent = (HAlign == haLeft || HAlign == haBlock) ? indentOf(l) : 0;
-        const LinePlace place = AlignLine(p, l, chars, ri0, natural, localW - indent, HAlign, d);
-        const int x0 = place.X0 + indent + ox;
-        const int width = place.Width;
-        const int lineTop = oy + y;
-        // Lines with right-to-left text are placed in visual order; others
-        // keep the placement they always had.
-        const bool bidi = HasRightToLeft(chars);
-        const std::vector<int> lefts = bidi
-            ? VisualLefts(chars, FDevAdv, FRTLReading,
-                MetricsFor(p.Runs[size_t(ri0)].Tag, d.Px(p.Runs[size_t(ri0)].Tag.Size))->Font())
-            : std::vector<int>();
-
-        // Output run by run.
-        int k = 0;
-        int cum = 0;
-        int ri = ri0;
-        while (k < count) {
-            ri = RunAt(p, l, k, ri);
-            const TrpHTMLTag& t = p.Runs[size_t(ri)].Tag;
-            int end = count;
-            if (ri + 1 < int(p.Runs.size()))
-                end = std::min(count, std::max(k + 1, p.Runs[size_t(ri) + 1].Start - l.Start));
-            if (l.Hyphen && end == count - 1)
-                end = count; // the hyphen takes the style of the last run
-            TrpFontMetricsCache* mc = MetricsFor(t, d.Px(t.Size));
-            const int baseline
-                = lineTop + mc->Ascent() + (t.SubType == ssSubscript ? int(rpRound(t.Size * FScaleY)) : 0);
-            positions.resize(end - k);
-            for (int j = k; j < end; ++j) {
-                const int glyph = FDevAdv[size_t(j)] - csDev;
-                const int x = bidi ? x0 + lefts[size_t(j)]
-                    : FRTLReading  ? x0 + width - cum - glyph
-                                   : x0 + cum;
-                positions[j - k] = QPointF(x, baseline);
-                cum += FDevAdv[size_t(j)];
-            }
-            DrawRun(C, t, *mc, QStringView(chars).mid(k, end - k), positions, baseline,
-                FDevAdv[size_t(FRTLReading ? k : end - 1)] - csDev);
-            k = end;
-        }
+        if (!hidden(oy + y))
+            DrawLine(C, FLines[size_t(li)], ox, oy + y, localW, HAlign, d, csDev, indentDev);
         if (li + 1 < n)
             y += lineStep(li);
     }

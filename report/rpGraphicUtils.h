@@ -16,6 +16,8 @@
 #include "rpClass.h"
 
 #include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -176,9 +178,13 @@ private:
     // for WYSIWYG widths) and gives where the line starts.
     LinePlace AlignLine(const Paragraph& P, const Line& L, const QString& Chars, int RunFrom, int Natural,
         int Avail, TrpHAlign HAlign, const DeviceMetrics& D);
-    // Draws Chars [K, End) in one style at Positions (one per character, on
-    // Baseline); EdgeAdvance is the advance of the run's last character in
-    // reading order, the end of its rules and recorded box.
+    // Draws line L with its top at Top and the local origin's x at Left, in
+    // Avail pixels of width.
+    void DrawLine(QPainter* C, const Line& L, int Left, int Top, int Avail, TrpHAlign HAlign,
+        const DeviceMetrics& D, int CsDev, int IndentDev);
+    // Draws Seg, text in one style, at Positions (one per character, on
+    // Baseline); EdgeAdvance is the advance of its last character in reading
+    // order, which ends its rules and its recorded box.
     void DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCache& M, QStringView Seg,
         const QList<QPointF>& Positions, int Baseline, int EdgeAdvance) const;
 
@@ -205,6 +211,8 @@ private:
     std::vector<Line> FLines;
     mutable std::vector<int> FAdv; // scratch
     mutable std::vector<int> FDevAdv; // scratch
+    QString FLineChars; // scratch of DrawLine
+    QList<QPointF> FPositions; // scratch of DrawLine
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TrpDrawText::LineFlagSet)
 
