@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 inline QString MakeToolLog(const QTemporaryDir& Dir, int Count, const std::function<QString(int)>& Partname)
 {
@@ -27,6 +28,15 @@ inline QString MakeToolLog(const QTemporaryDir& Dir, int Count, const std::funct
         return row;
     });
     return path;
+}
+
+// Rows 1..Count with the users' part names, Partnames overriding some.
+inline QString MakeToolLog(const QTemporaryDir& Dir, int Count, const std::map<int, QString>& Partnames)
+{
+    return MakeToolLog(Dir, Count, [&](int N) {
+        const auto part = Partnames.find(N);
+        return part != Partnames.end() ? part->second : UserPartName(N);
+    });
 }
 
 // pelmora-tool run as a program: its exit status (-1 when it did not
