@@ -83,7 +83,7 @@ public:
     void Print();
     void Edit();
     void PageSetupDlg();
-    // Text search (rpPreviewSearch.cpp): Find runs the dialog and searches
+    // Text search: Find runs the dialog and searches
     // on OK; FindNext (F3) repeats the last search from where it stopped;
     // FindText searches without the dialog. Each allows F3.
     void Find();

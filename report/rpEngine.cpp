@@ -13,9 +13,9 @@
 //
 // A band goes PrepareBand (evaluate, stretch) -> free-space test (NewColumn
 // or SplitBand) -> store AddObject at (CurX, CurY) -> FinishBand (restore
-// the template) -> aggregates of the band reset -> its subreports
-// (rpEngineSubreport.cpp; a band whose subreports print on it is placed in
-// two pieces around their rows instead). A data band's row is fed to the
+// the template) -> aggregates of the band reset -> its subreports (a band
+// whose subreports print on it is placed in two pieces around their rows
+// instead). A data band's row is fed to the
 // aggregates right after it has been placed, before its subreports and its
 // child band, so a page-footer total counts a row on the page where it
 // lands, even when its evaluation began before the page break or what

@@ -267,7 +267,7 @@ protected:
 private:
     class TrpRunGuard;
 
-    // --- band tree (rpBandTree.cpp)
+    // --- band tree
     void BuildBandTree(TrpReportPage* APage, bool Vertical);
     TrpDataSet* VirtualDataSetFor(TrpDataBand* Band);
 
@@ -341,7 +341,7 @@ private:
     bool CutKeepBlock();
     void PasteKeepBlock(bool NewPage);
 
-    // --- subreports (rpEngineSubreport.cpp)
+    // --- subreports
     // Pages that side-by-side subreports fill in turns. A page closed while
     // a later subreport may still write over it gets its column footer, page
     // footer and top overlay only when all of them have printed, with the
@@ -386,7 +386,7 @@ private:
     // Prints the footers and top overlays of the pages the block closed.
     void CloseSharedPages();
 
-    // --- stretching, shifting and splitting (rpStretch.cpp)
+    // --- stretching, shifting and splitting
     void StretchBand(TrpBand* Band);
     void SplitBand(TrpBand* Band);
 
