@@ -34,7 +34,6 @@ int RunPelmora(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(true);
 
     TServices services = TServices::Real();
-    rpRegisterPreviewPages();
     rpInstallPreview(services);
     RegisterPelmoraStyles();
     TStyleManager::TrySetStyle(QStringLiteral("Windows10"), *services.Dialogs);

@@ -3,8 +3,7 @@
 // across fifteen years and prices up to 100,000 (or a lower limit).
 #pragma once
 
-#include "DbConnection.h"
-#include "ExpenseDatabase.h"
+#include "ExpenseLogRows.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -20,28 +19,21 @@ struct TBenchLogShape {
 
 inline QString CreateBenchExpenseLog(const QString& File, const TBenchLogShape& Shape)
 {
-    CreateDatabaseFile(File);
-    TDbConnection connection;
-    connection.Open(File);
-    connection.Execute(ExpenseCreateTableSql());
-    connection.Execute(QStringLiteral("BEGIN"));
-    auto insert = connection.Prepare(QStringLiteral(
-        "INSERT INTO table1 (car, partname, jobdate, mileage, descr, price) VALUES (?, ?, ?, ?, ?, ?)"));
-    for (int i = 0; i < Shape.Rows; ++i) {
+    CreateExpenseLog(File);
+    FillExpenseLog(File, Shape.Rows, [&](int N) {
+        const int i = N - 1;
         const bool noDescription = Shape.EmptyDescriptionEvery > 0 && i % Shape.EmptyDescriptionEvery == 0;
-        insert->Bind(1, TDbValue::Text(Shape.CarName.arg(i % Shape.Cars)));
-        insert->Bind(2, TDbValue::Text(QStringLiteral("part %1").arg(i)));
-        insert->Bind(3,
-            TDbValue::Text(QStringLiteral("%1.%2.20%3")
-                               .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                               .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                               .arg(10 + i % 15)));
-        insert->Bind(4, TDbValue::Integer(i * 7));
-        insert->Bind(5, TDbValue::Text(noDescription ? QString() : Shape.Description.arg(i)));
-        insert->Bind(6, TDbValue::Integer((i * 7919) % Shape.PriceLimit));
-        insert->Step();
-        insert->Reset();
-    }
-    connection.Execute(QStringLiteral("COMMIT"));
+        TExpenseRow row;
+        row.Car = Shape.CarName.arg(i % Shape.Cars);
+        row.Part = QStringLiteral("part %1").arg(i);
+        row.Date = QStringLiteral("%1.%2.20%3")
+                       .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                       .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                       .arg(10 + i % 15);
+        row.Mileage = i * 7;
+        row.Descr = TDbValue::Text(noDescription ? QString() : Shape.Description.arg(i));
+        row.Price = (i * 7919) % Shape.PriceLimit;
+        return row;
+    });
     return File;
 }

@@ -4,8 +4,8 @@
 // write to the file; a car filter, removing it and a title click only
 // change the view.
 #include "BenchExpenseLog.h"
+#include "FakeServices.h"
 #include "PrivateProfile.h"
-#include "Services.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -158,13 +158,3 @@ void BM_TitleClick(benchmark::State& state)
 BENCHMARK(BM_TitleClick)->Unit(benchmark::kMillisecond)->ArgName("column")->Arg(0)->Arg(3)->Arg(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "rpClass.h"
 #include "rpGraphicUtils.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -186,14 +185,3 @@ void BM_MemoCalcHeightOneLine(benchmark::State& State)
 BENCHMARK(BM_MemoCalcHeightOneLine)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Fonts and PDF output need a GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

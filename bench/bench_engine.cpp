@@ -32,7 +32,6 @@ double PeakMegabytes()
 void BM_PrepareExpenseReport(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    rpRegisterPreviewPages();
     TDbTable table;
     table.SetDatabaseFile(EngineLogFile(rows));
     table.SetTableName(ExpenseTableName);

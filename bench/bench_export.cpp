@@ -5,11 +5,10 @@
 #include "DbTable.h"
 #include "ExcelExport.h"
 #include "ExpenseDatabase.h"
-#include "ProcessServices.h"
+#include "FakeServices.h"
 #include "WorkbookServer.h"
 
 #include "BenchExpenseLog.h"
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -57,14 +56,3 @@ void BM_ExportToExcel(benchmark::State& state)
 BENCHMARK(BM_ExportToExcel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The export shows the wait cursor, which needs a GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

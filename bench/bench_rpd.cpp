@@ -5,26 +5,20 @@
 // prepared once, before any clock runs.
 #include "BenchExpenseLog.h"
 #include "DbTable.h"
+#include "ExpenseDatabase.h"
 #include "ExpenseReport.h"
 #include "rpClass.h"
 #include "rpDBSet.h"
 #include "rpPreviewPages.h"
 #include "rpTextSearch.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Reports made from now on get the real store.
-struct TRegistered {
-    TRegistered() { rpRegisterPreviewPages(); }
-};
-
 struct TPrepared {
-    TRegistered Registered;
     QTemporaryDir Dir;
     TDbTable Table;
     TrpDBDataset DataSet;
@@ -110,12 +104,3 @@ void BM_FindOnLastPageDrawingEveryPage(benchmark::State& State)
 BENCHMARK(BM_FindOnLastPageDrawingEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,7 @@
 // car, both tables, one round of painting), and its parts on their own.
 #include "BenchEngineLog.h"
 #include "ExpenseStatistics.h"
-#include "Services.h"
+#include "FakeServices.h"
 #include "StatisticsForm.h"
 
 #include <QApplication>
@@ -60,13 +60,3 @@ void BM_FirstPaint(benchmark::State& state)
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,15 +3,14 @@
 // writes for 100,000 rows) and fetching single pages cold (rebuilt from
 // their items).
 //
-// Row N prints car "Car " + N mod 7, "Part " + N, a date, N x 10 and
-// N mod 1000, like the engine benchmark's data.
+// Row N prints the published benchmark row N (BenchmarkRow), like the
+// engine benchmark's data.
+#include "ExpenseLogRows.h"
 #include "rpClass.h"
 #include "rpEngine.h"
 #include "rpPreviewPages.h"
 #include "rpTemplateFile.h"
 
-#include <QApplication>
-#include <QDate>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdexcept>
@@ -65,11 +64,9 @@ struct ExpenseReport {
         PngSize = Find<TrpPictureView>("Picture1")->PictureBytes().size();
 
         for (int n = 1; n <= Pages * RowsPerPage; ++n) {
-            const QDate date = QDate(2020, 1, 1).addDays(n % 3650);
-            Rows.push_back({ QStringList { QStringLiteral("Car %1").arg(n % 7) },
-                QStringList { QStringLiteral("Part %1").arg(n) },
-                QStringList { date.toString(QStringLiteral("dd.MM.yyyy")) },
-                QStringList { QString::number(n * 10) }, QStringList { QString::number(n % 1000) } });
+            const TExpenseRow row = BenchmarkRow(n);
+            Rows.push_back({ QStringList { row.Car }, QStringList { row.Part }, QStringList { row.Date },
+                QStringList { QString::number(row.Mileage) }, QStringList { QString::number(row.Price) } });
         }
     }
 
@@ -168,13 +165,3 @@ void BM_ColdPage(benchmark::State& State)
 BENCHMARK(BM_ColdPage)->Arg(1)->Arg(1220)->Arg(2440)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    rpRegisterPreviewPages();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

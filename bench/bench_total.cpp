@@ -2,10 +2,9 @@
 // walk, the write of the total box after every row and the grid following
 // the last row. The window runs on the offscreen platform with the test
 // doubles of the platform services.
-#include "DbConnection.h"
-#include "ExpenseDatabase.h"
+#include "ExpenseLogRows.h"
+#include "FakeServices.h"
 #include "PrivateProfile.h"
-#include "Services.h"
 #include "TotalEdit.h"
 #include "Unit1.h"
 
@@ -25,28 +24,21 @@ const QTemporaryDir& ProgramDir()
     static QTemporaryDir dir;
     static const bool filled = [] {
         const QString file = dir.filePath(QStringLiteral("log.mdb"));
-        CreateDatabaseFile(file);
-        TDbConnection connection;
-        connection.Open(file);
-        connection.Execute(ExpenseCreateTableSql());
-        connection.Execute(QStringLiteral("BEGIN"));
-        auto insert = connection.Prepare(QStringLiteral(
-            "INSERT INTO table1 (car, partname, jobdate, mileage, descr, price) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < RowCount; ++i) {
-            insert->Bind(1, TDbValue::Text(QStringLiteral("Car %1").arg(i % 50)));
-            insert->Bind(2, TDbValue::Text(QStringLiteral("part %1").arg(i)));
-            insert->Bind(3,
-                TDbValue::Text(QStringLiteral("%1.%2.20%3")
-                                   .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                                   .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                   .arg(10 + i % 15)));
-            insert->Bind(4, TDbValue::Integer(i));
-            insert->Bind(5, TDbValue::Text(QStringLiteral("job %1").arg(i)));
-            insert->Bind(6, TDbValue::Integer(i % 1000));
-            insert->Step();
-            insert->Reset();
-        }
-        connection.Execute(QStringLiteral("COMMIT"));
+        CreateExpenseLog(file);
+        FillExpenseLog(file, RowCount, [](int N) {
+            const int i = N - 1;
+            TExpenseRow row;
+            row.Car = QStringLiteral("Car %1").arg(i % 50);
+            row.Part = QStringLiteral("part %1").arg(i);
+            row.Date = QStringLiteral("%1.%2.20%3")
+                           .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                           .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                           .arg(10 + i % 15);
+            row.Mileage = i;
+            row.Descr = TDbValue::Text(QStringLiteral("job %1").arg(i));
+            row.Price = i % 1000;
+            return row;
+        });
         WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("Check"), QStringLiteral("0"),
             dir.filePath(QStringLiteral("pelmora.ini")));
         WritePrivateProfileString(QStringLiteral("Settings"), QStringLiteral("Path"), file,
@@ -83,13 +75,3 @@ void BM_CalcTotalShown(benchmark::State& state)
 BENCHMARK(BM_CalcTotalShown)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -78,7 +78,6 @@ void LoadBytes(TrpPreviewPages& Store, QByteArray Bytes, bool Partial)
 void FuzzRpd(QByteArrayView input)
 {
     EnsureApplication();
-    rpRegisterPreviewPages();
     if (input.isEmpty())
         return;
     const bool partial = input[0] & 1;

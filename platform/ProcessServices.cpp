@@ -1,4 +1,4 @@
-// Real and test implementations of the process, shell and calendar services.
+// The real process, shell and calendar services.
 // Invariant: ProgramDir always ends with "/" so file names append directly.
 #include "ProcessServices.h"
 #include <QCoreApplication>
@@ -11,16 +11,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
 QString WithTrailingSlash(QString dir)
 {
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
 }
-
-} // namespace
 
 void TRealProcessService::TerminateSelf()
 {
@@ -53,32 +49,10 @@ QString TRealProcessService::DocumentsDir() const
     return WithTrailingSlash(QDir::homePath());
 }
 
-void TFakeProcessService::TerminateSelf()
-{
-    ++FTerminateCount;
-    throw ETerminateSelfCalled {};
-}
-
-QString TFakeProcessService::ProgramDir() const
-{
-    return WithTrailingSlash(FProgramDir);
-}
-
-QString TFakeProcessService::DocumentsDir() const
-{
-    return WithTrailingSlash(FDocumentsDir.isEmpty() ? FProgramDir : FDocumentsDir);
-}
-
 bool TRealShellService::OpenDocument(const QString& target)
 {
     // A local file opens as a file; anything else is taken as an address.
     const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())
                                                : QUrl::fromUserInput(target);
     return url.isValid() && QDesktopServices::openUrl(url);
-}
-
-bool TFakeShellService::OpenDocument(const QString& target)
-{
-    FOpened << target;
-    return FResult;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Facts about and actions on the program's own process, the desktop shell
-// and the calendar, each behind a small interface with a real implementation
-// and a test double.
+// and the calendar, each behind a small interface with the real
+// implementation (the tests have their doubles).
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -22,6 +22,9 @@ public:
     virtual QString DocumentsDir() const = 0;
 };
 
+// Dir with a trailing "/", so file names append directly.
+QString WithTrailingSlash(QString dir);
+
 // Where the program keeps its settings file and car list: overridden when
 // given, else applicationDir when the user may write there, else
 // configDir/"Pelmora" (created when missing). An installed program's
@@ -39,30 +42,6 @@ public:
     QString DocumentsDir() const override;
 };
 
-// Thrown by the test double's TerminateSelf so the caller's flow stops as it
-// would with a real exit. Deliberately not a std::exception: the program's
-// error handlers must not catch it.
-struct ETerminateSelfCalled { };
-
-class TFakeProcessService : public TProcessService {
-public:
-    // The documents folder is the program directory unless set.
-    explicit TFakeProcessService(QString programDir)
-        : FProgramDir(std::move(programDir))
-    {
-    }
-    void TerminateSelf() override;
-    QString ProgramDir() const override;
-    QString DocumentsDir() const override;
-    void SetDocumentsDir(QString dir) { FDocumentsDir = std::move(dir); }
-    int TerminateCount() const { return FTerminateCount; }
-
-private:
-    QString FProgramDir;
-    QString FDocumentsDir;
-    int FTerminateCount = 0;
-};
-
 // Opening a document or web address with the desktop's default program.
 class TShellService {
 public:
@@ -74,17 +53,6 @@ public:
 class TRealShellService : public TShellService {
 public:
     bool OpenDocument(const QString& target) override;
-};
-
-class TFakeShellService : public TShellService {
-public:
-    bool OpenDocument(const QString& target) override;
-    const QStringList& Opened() const { return FOpened; }
-    void SetResult(bool result) { FResult = result; }
-
-private:
-    QStringList FOpened;
-    bool FResult = true;
 };
 
 // Today's date and the user's short date format.
@@ -103,21 +71,4 @@ class TRealCalendarService : public TCalendarService {
 public:
     QDate Today() const override { return QDate::currentDate(); }
     QLocale Locale() const override { return QLocale::system(); }
-};
-
-// Pins the date and the locale so expectations do not depend on the machine.
-class TFixedCalendarService : public TCalendarService {
-public:
-    TFixedCalendarService(QDate today, QLocale locale)
-        : FToday(today)
-        , FLocale(std::move(locale))
-    {
-    }
-    QDate Today() const override { return FToday; }
-    QLocale Locale() const override { return FLocale; }
-    void SetToday(QDate today) { FToday = today; }
-
-private:
-    QDate FToday;
-    QLocale FLocale;
 };

@@ -612,6 +612,23 @@ void TrpPreview::Unlock()
     FThumbnail->viewport()->update();
 }
 
+void TrpPreview::WhileLocked(const std::function<void()>& Work)
+{
+    Lock();
+    ThenUnlock(Work);
+}
+
+void TrpPreview::ThenUnlock(const std::function<void()>& Work)
+{
+    try {
+        Work();
+    } catch (...) {
+        Unlock();
+        throw;
+    }
+    Unlock();
+}
+
 void TrpPreview::ShowMessage(const QString& s)
 {
     FMessagePanel->move((width() - MessageWidth) / 2, (height() - MessageHeight) / 3);
@@ -732,16 +749,15 @@ void TrpPreview::RefreshReport()
     const int horz = FWorkspace->HorzPosition();
     const int vert = FWorkspace->VertPosition();
     const int page = FPageNo;
-    Lock();
-    FRefreshing = true;
-    try {
-        PrepareAgain();
-    } catch (...) {
-        FRefreshing = false;
-        Unlock();
-        throw;
-    }
-    Unlock();
+    WhileLocked([this] {
+        FRefreshing = true;
+        try {
+            PrepareAgain();
+        } catch (...) {
+            FRefreshing = false;
+            throw;
+        }
+    });
     const int count = PageCount();
     FWorkspace->SetDisableUpdate(true);
     SetPageNo(std::min(page, count));
@@ -792,13 +808,7 @@ void TrpPreview::Print()
     if (FRunning || !FPreviewPages)
         return;
     FPreviewPages->SetCurPreviewPage(FPageNo);
-    try {
-        FPreviewPages->Print();
-    } catch (...) {
-        Unlock();
-        throw;
-    }
-    Unlock();
+    ThenUnlock([this] { FPreviewPages->Print(); });
 }
 
 void TrpPreview::Edit()
@@ -840,25 +850,20 @@ void TrpPreview::LoadFromFile(const QString& FileName)
 {
     if (FRunning || !FPreviewPages)
         return;
-    Lock();
-    ShowMessage(rpGet(QStringLiteral("clLoading")));
     bool loaded = false;
-    try {
+    // On an error the store is as it was, and the unlock shows it as before.
+    WhileLocked([&] {
+        ShowMessage(rpGet(QStringLiteral("clLoading")));
         // A name that does not exist loads nothing and is no error.
         loaded = FPreviewPages->LoadFromFile(FileName, false);
-    } catch (...) {
-        // The store is as it was: show it as before.
-        Unlock();
-        throw;
-    }
-    if (loaded) {
-        // Another report: it is laid out from its first page, since the page
-        // shown so far may not exist in it.
-        FPageNo = PageCount() > 0 ? 1 : 0;
-        FWorkspace->SetPageNo(FPageNo);
-        FThumbnail->SetPageNo(FPageNo);
-    }
-    Unlock();
+        if (loaded) {
+            // Another report: it is laid out from its first page, since the
+            // page shown so far may not exist in it.
+            FPageNo = PageCount() > 0 ? 1 : 0;
+            FWorkspace->SetPageNo(FPageNo);
+            FThumbnail->SetPageNo(FPageNo);
+        }
+    });
     if (!loaded)
         return;
     FindTextClear();
@@ -872,15 +877,10 @@ void TrpPreview::SaveToFile(const QString& FileName)
 {
     if (FRunning || !FPreviewPages)
         return;
-    Lock();
-    ShowMessage(rpGet(QStringLiteral("clSaving")));
-    try {
+    WhileLocked([&] {
+        ShowMessage(rpGet(QStringLiteral("clSaving")));
         FPreviewPages->SaveToFile(FileName);
-    } catch (...) {
-        Unlock();
-        throw;
-    }
-    Unlock();
+    });
 }
 
 bool TrpPreview::Export(const QString& Filter)
@@ -888,13 +888,7 @@ bool TrpPreview::Export(const QString& Filter)
     if (FRunning || !FPreviewPages)
         return false;
     bool result = false;
-    try {
-        result = FPreviewPages->Export(Filter);
-    } catch (...) {
-        Unlock();
-        throw;
-    }
-    Unlock();
+    ThenUnlock([&] { result = FPreviewPages->Export(Filter); });
     return result;
 }
 

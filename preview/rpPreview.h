@@ -83,7 +83,7 @@ public:
     void Print();
     void Edit();
     void PageSetupDlg();
-    // Text search (rpPreviewSearch.cpp): Find runs the dialog and searches
+    // Text search: Find runs the dialog and searches
     // on OK; FindNext (F3) repeats the last search from where it stopped;
     // FindText searches without the dialog. Each allows F3.
     void Find();
@@ -202,6 +202,15 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    // Runs Work with the preview locked (painting and layout keep off the
+    // store while it changes) and unlocks it afterwards, also when Work
+    // throws. An error of the unlock itself still reaches the caller, which
+    // an unlocking destructor could not let through.
+    void WhileLocked(const std::function<void()>& Work);
+    // Runs Work and then unlocks, also when Work throws, without locking
+    // first: printing and export end as an unlock does (message hidden,
+    // pages laid out again) while the pages stay drawn behind their dialogs.
+    void ThenUnlock(const std::function<void()>& Work);
     // Where the view stands on the current page, kept across a new layout.
     struct TViewAnchor {
         bool Valid = false;

@@ -47,7 +47,7 @@ public:
     void PrintBClick();
     void OpenBClick();
     void SaveBClick();
-    // Exports to PDF through a save-file dialog (rpPreviewFormExport.cpp).
+    // Exports to PDF through a save-file dialog.
     void PdfBClick();
     void FindBClick();
     void ZoomPlusBClick();

@@ -51,8 +51,7 @@ void TrpPreview::PageSetupDlg()
         settings.SetRightMargin(page->RightMargin());
         settings.SetTopMargin(page->TopMargin());
         settings.SetBottomMargin(page->BottomMargin());
-        Lock();
-        try {
+        WhileLocked([&] {
             for (int i = 0; i < PageCount(); ++i) {
                 TrpReportPage* p = FPreviewPages->GetPage(i);
                 p->SetOrientation(settings.Orientation());
@@ -66,19 +65,8 @@ void TrpPreview::PageSetupDlg()
                 p->AlignChildren();
                 FPreviewPages->ModifyPage(i, p);
             }
-        } catch (...) {
-            Unlock();
-            throw;
-        }
-        Unlock();
+        });
         return;
     }
-    Lock();
-    try {
-        FPreviewPages->ModifyPage(FPageNo - 1, page);
-    } catch (...) {
-        Unlock();
-        throw;
-    }
-    Unlock();
+    WhileLocked([&] { FPreviewPages->ModifyPage(FPageNo - 1, page); });
 }

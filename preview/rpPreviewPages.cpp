@@ -1100,8 +1100,6 @@ void TrpPreviewPages::DrawPage(int Index, QPainter* Canvas, long double ScaleX, 
         Canvas->restore();
 }
 
-// ------------------------------------------------------ printing
-
 // ------------------------------------------------------ registration
 
 void rpRegisterPreviewPages()
@@ -1110,3 +1108,9 @@ void rpRegisterPreviewPages()
         return std::make_unique<TrpPreviewPages>(Report);
     });
 }
+
+namespace {
+// Registered where the library's code starts, before main(): every program
+// that links the store gives it to every report, with nothing to call first.
+[[maybe_unused]] const bool PreviewPagesRegistered = (rpRegisterPreviewPages(), true);
+} // namespace

@@ -57,20 +57,19 @@ public:
     void ModifyPage(int Index, TrpReportPage* Page) override;
     void DrawPage(int Index, QPainter* Canvas, long double ScaleX, long double ScaleY, long double OffsetX,
         long double OffsetY) override;
-    // Looks at the page's stored texts and those of the source objects
-    // (rpPreviewPagesText.cpp).
+    // Looks at the page's stored texts and those of the source objects.
     bool MayHoldText(int Index, const QString& Text, bool CaseSensitive) override;
     void ObjectOver(int Index, int X, int Y, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
         long double Scale, int OffsetX, int OffsetY, Qt::CursorShape& Cursor,
         TrpMouseEventType MouseEvent) override;
     void AddFrom(TrpReport* Report) override;
-    // The prepared-report file (rpPreviewPagesFile.cpp). A load that fails
+    // The prepared-report file. A load that fails
     // leaves the store as it was.
     void LoadFromStream(QIODevice* Stream, bool AllowPartialLoading = false) override;
     void SaveToStream(QIODevice* Stream) override;
     bool LoadFromFile(const QString& FileName, bool ExceptionIfNotFound = false) override;
     void SaveToFile(const QString& FileName) override;
-    // Prints through the print dialog and job (rpPreviewPrintSource.cpp).
+    // Prints through the print dialog and job.
     bool Print() override;
     // Exports to FileName as PDF, the one export filter of this program.
     bool Export(const QString& FileName) override;
@@ -159,7 +158,7 @@ private:
     // Left/Top of an object item: its own "l"/"t", else its source's.
     long double ItemCoord(const TrpXMLItem* Item, bool Left) const;
     void AddPageItemsFrom(TrpPreviewPages& Other);
-    // File sections (rpPreviewPagesFile.cpp).
+    // The prepared-report file's sections.
     void BuildFileSections();
     void WriteDocument(QIODevice& Stream);
     void ReadFileSections(TrpXMLDocument& Doc, TLoadedReport& Loaded) const;
@@ -208,6 +207,6 @@ private:
     long double FLastY = 0;
 };
 
-// Makes every report built from now on own a TrpPreviewPages. Called once
-// at start-up by the program, the command-line tool and the tests.
+// Makes every report built from now on own a TrpPreviewPages. Done once
+// when the program starts, before main(); calling it again changes nothing.
 void rpRegisterPreviewPages();

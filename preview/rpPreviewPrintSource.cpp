@@ -1,3 +1,5 @@
+// The store handed to printing and PDF output through the print layer's
+// abstract page source, and the store's own Print and Export.
 #include "rpPreviewPrintSource.h"
 
 #include "rpPdfExport.h"

@@ -1,3 +1,6 @@
+// The page-range text of the print options read into the pages a job
+// prints, one character at a time: digits make a number, "-" opens a range,
+// "," closes a number or a range.
 #include "rpPageSequence.h"
 
 #include "PelmoraError.h"

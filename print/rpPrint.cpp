@@ -1,3 +1,8 @@
+// Printing the prepared pages from start to end: the printer chosen by the
+// options or the dialog, the sheet of a split or joined print, the page
+// sequence converted before anything prints, then the job.
+// Invariant: whatever happens, the print options are as they were before
+// and the report hears of the job's end once it was told of its start.
 #include "rpPrint.h"
 
 #include "DialogService.h"

@@ -1,3 +1,6 @@
+// The print dialog: its controls at fixed positions (pixels at 96 dots per
+// inch, the boxes widened to their longest entry), the options shown as they
+// stand, and the choices written back into the options only on OK.
 #include "rpPrintDialog.h"
 
 #include "DialogService.h"
@@ -38,6 +41,15 @@ QString Text(int Id)
     return Text(QString::number(Id));
 }
 
+// A control made with Args (caption, parent) at Geometry, in pixels of the
+// parent's client area.
+template <class W, class... A> W* Place(const QRect& Geometry, A&&... Args)
+{
+    auto* control = new W(std::forward<A>(Args)...);
+    control->setGeometry(Geometry);
+    return control;
+}
+
 // Splits "Printer file (*.prn)|*.prn" into description and pattern.
 std::pair<QString, QString> Filter(const QString& Text)
 {
@@ -65,61 +77,72 @@ TrpPrintDialog::TrpPrintDialog(TrpReport* Report, TrpPrintOptions& Options, TrpD
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Label12 = new QGroupBox(Text(201), this);
-    Label12->setGeometry(8, 4, 541, 105);
-    NameL = new QLabel(Text(212), Label12);
-    NameL->setGeometry(12, 24, 60, 16);
-    PrintersCB = new QComboBox(Label12);
-    PrintersCB->setGeometry(76, 20, 345, 22);
-    PropButton = new QPushButton(Text(209), Label12);
-    PropButton->setGeometry(431, 19, 97, 25);
-    WhereL = new QLabel(Text(208), Label12);
-    WhereL->setGeometry(12, 52, 60, 16);
-    WhereL1 = new QLabel(Label12);
-    WhereL1->setGeometry(76, 52, 345, 16);
-    FileCB = new QCheckBox(Text(210), Label12);
-    FileCB->setGeometry(431, 74, 105, 17);
+    // Made in this order, which is the tab order.
+    BuildPrinterGroup();
+    BuildRangeGroup();
+    BuildCopiesGroup();
+    BuildOtherGroup();
+    BuildScaleGroup();
+    OkB = Place<QPushButton>({ 393, 302, 75, 25 }, Text(1), this);
+    OkB->setDefault(true);
+    CancelB = Place<QPushButton>({ 474, 302, 75, 25 }, Text(2), this);
 
-    Label1 = new QGroupBox(Text(202), this);
-    Label1->setGeometry(8, 112, 261, 137);
-    AllRB = new QRadioButton(Text(3), Label1);
-    AllRB->setGeometry(12, 20, 150, 17);
+    // Creation: the printer list with the current printer chosen.
+    TrpPrinters& printers = rpPrinters();
+    PrintersCB->addItems(printers.Printers());
+    FOldIndex = printers.PrinterIndex();
+    PrintersCB->setCurrentIndex(FOldIndex);
+    WhereL1->setText(printers.Printer()->Port());
+    FillSheets();
+    ShowOptions();
+    ConnectControls();
+}
+
+void TrpPrintDialog::BuildPrinterGroup()
+{
+    Label12 = Place<QGroupBox>({ 8, 4, 541, 105 }, Text(201), this);
+    NameL = Place<QLabel>({ 12, 24, 60, 16 }, Text(212), Label12);
+    PrintersCB = Place<QComboBox>({ 76, 20, 345, 22 }, Label12);
+    PropButton = Place<QPushButton>({ 431, 19, 97, 25 }, Text(209), Label12);
+    WhereL = Place<QLabel>({ 12, 52, 60, 16 }, Text(208), Label12);
+    WhereL1 = Place<QLabel>({ 76, 52, 345, 16 }, Label12);
+    FileCB = Place<QCheckBox>({ 431, 74, 105, 17 }, Text(210), Label12);
+}
+
+void TrpPrintDialog::BuildRangeGroup()
+{
+    Label1 = Place<QGroupBox>({ 8, 112, 261, 137 }, Text(202), this);
+    AllRB = Place<QRadioButton>({ 12, 20, 150, 17 }, Text(3), Label1);
     AllRB->setChecked(true);
-    CurPageRB = new QRadioButton(Text(4), Label1);
-    CurPageRB->setGeometry(12, 42, 150, 17);
-    PageNumbersRB = new QRadioButton(Text(5), Label1);
-    PageNumbersRB->setGeometry(12, 64, 70, 17);
-    PageNumbersE = new QLineEdit(Label1);
-    PageNumbersE->setGeometry(84, 62, 165, 21);
-    DescrL = new QLabel(Text(9), Label1);
-    DescrL->setGeometry(12, 88, 237, 42);
+    CurPageRB = Place<QRadioButton>({ 12, 42, 150, 17 }, Text(4), Label1);
+    PageNumbersRB = Place<QRadioButton>({ 12, 64, 70, 17 }, Text(5), Label1);
+    PageNumbersE = Place<QLineEdit>({ 84, 62, 165, 21 }, Label1);
+    DescrL = Place<QLabel>({ 12, 88, 237, 42 }, Text(9), Label1);
     DescrL->setWordWrap(true);
+}
 
-    Label2 = new QGroupBox(Text(205), this);
-    Label2->setGeometry(277, 112, 272, 137);
-    CopiesL = new QLabel(Text(203), Label2);
-    CopiesL->setGeometry(12, 24, 130, 16);
-    CopiesE = new QSpinBox(Label2);
-    CopiesE->setGeometry(150, 20, 61, 22);
+void TrpPrintDialog::BuildCopiesGroup()
+{
+    Label2 = Place<QGroupBox>({ 277, 112, 272, 137 }, Text(205), this);
+    CopiesL = Place<QLabel>({ 12, 24, 130, 16 }, Text(203), Label2);
+    CopiesE = Place<QSpinBox>({ 150, 20, 61, 22 }, Label2);
     CopiesE->setRange(1, 1000);
-    CollateCB = new QCheckBox(Text(204), Label2);
-    CollateCB->setGeometry(150, 64, 110, 17);
+    CollateCB = Place<QCheckBox>({ 150, 64, 110, 17 }, Text(204), Label2);
     CollateCB->setChecked(true);
-    CopiesPB = new QLabel(Label2);
-    CopiesPB->setGeometry(12, 52, 120, 60);
+    CopiesPB = Place<QLabel>({ 12, 52, 120, 60 }, Label2);
+}
 
-    // The boxes below are at least as wide as their longest entry needs in
-    // the style in use ("Direct (1-9)" must show whole); the order box sits
+void TrpPrintDialog::BuildOtherGroup()
+{
+    // The boxes are at least as wide as their longest entry needs in the
+    // style in use ("Direct (1-9)" must show whole); the order box sits
     // under its caption, right of the other two.
-    OtherGB = new QGroupBox(Text(207), this);
-    OtherGB->setGeometry(8, 252, 261, 73);
-    PrintL = new QLabel(Text(206), OtherGB);
-    PrintL->setGeometry(8, 20, 40, 16);
+    OtherGB = Place<QGroupBox>({ 8, 252, 261, 73 }, Text(207), this);
+    PrintL = Place<QLabel>({ 8, 20, 40, 16 }, Text(206), OtherGB);
     PrintPagesCB = new QComboBox(OtherGB);
     PrintPagesCB->addItems(
         { Text(QStringLiteral("ppAll")), Text(QStringLiteral("ppOdd")), Text(QStringLiteral("ppEven")) });
-    DuplexL = new QLabel(Text(216), OtherGB);
-    DuplexL->setGeometry(8, 46, 40, 16);
+    DuplexL = Place<QLabel>({ 8, 46, 40, 16 }, Text(216), OtherGB);
     DuplexCB = new QComboBox(OtherGB);
     DuplexCB->addItems({ Text(QStringLiteral("dupDefault")), Text(QStringLiteral("dupVert")),
         Text(QStringLiteral("dupHorz")), Text(QStringLiteral("dupSimpl")) });
@@ -132,34 +155,23 @@ TrpPrintDialog::TrpPrintDialog(TrpReport* Report, TrpPrintOptions& Options, TrpD
     const int orderLeft = 50 + leftWidth + 6;
     OrderL->setGeometry(orderLeft, 20, 100, 16);
     OrderCB->setGeometry(orderLeft, 42, std::max(79, OrderCB->sizeHint().width()), 22);
+}
 
-    ScaleGB = new QGroupBox(Text(213), this);
-    ScaleGB->setGeometry(277, 252, 272, 45);
+void TrpPrintDialog::BuildScaleGroup()
+{
+    // The sheet box takes what the mode box leaves of the group's width.
+    ScaleGB = Place<QGroupBox>({ 277, 252, 272, 45 }, Text(213), this);
     PrintModeCB = new QComboBox(ScaleGB);
     PrintModeCB->addItems({ Text(QStringLiteral("pmDefault")), Text(QStringLiteral("pmSplit")),
         Text(QStringLiteral("pmJoin")), Text(QStringLiteral("pmScale")) });
     const int modeWidth = std::max(120, PrintModeCB->sizeHint().width());
     PrintModeCB->setGeometry(8, 16, modeWidth, 22);
-    PagSizeL = new QLabel(Text(214), ScaleGB);
-    PagSizeL->setGeometry(14 + modeWidth, 2, 130, 14);
-    PagPageSizeCB = new QComboBox(ScaleGB);
-    PagPageSizeCB->setGeometry(14 + modeWidth, 16, 264 - 14 - modeWidth, 22);
+    PagSizeL = Place<QLabel>({ 14 + modeWidth, 2, 130, 14 }, Text(214), ScaleGB);
+    PagPageSizeCB = Place<QComboBox>({ 14 + modeWidth, 16, 264 - 14 - modeWidth, 22 }, ScaleGB);
+}
 
-    OkB = new QPushButton(Text(1), this);
-    OkB->setGeometry(393, 302, 75, 25);
-    OkB->setDefault(true);
-    CancelB = new QPushButton(Text(2), this);
-    CancelB->setGeometry(474, 302, 75, 25);
-
-    // Creation: the printer list with the current printer chosen.
-    TrpPrinters& printers = rpPrinters();
-    PrintersCB->addItems(printers.Printers());
-    FOldIndex = printers.PrinterIndex();
-    PrintersCB->setCurrentIndex(FOldIndex);
-    WhereL1->setText(printers.Printer()->Port());
-    FillSheets();
-
-    // Show: the options as they stand.
+void TrpPrintDialog::ShowOptions()
+{
     CopiesE->setValue(std::clamp(FOptions.Copies, 1, 1000));
     CollateCB->setChecked(FOptions.Collate);
     PageNumbersE->setText(FOptions.PageNumbers);
@@ -171,13 +183,16 @@ TrpPrintDialog::TrpPrintDialog(TrpReport* Report, TrpPrintOptions& Options, TrpD
     DuplexCB->setCurrentIndex(int(FDuplex));
     PrintModeCBClick();
     if (FOptions.PrintMode != pmDefault) {
-        const TrpCustomPrinter* printer = printers.Printer();
+        const TrpCustomPrinter* printer = rpPrinters().Printer();
         const int at = printer->PaperIndex(FOptions.PrintOnSheet);
         if (at > 0)
             PagPageSizeCB->setCurrentText(printer->Papers()[size_t(at)].Name);
     }
     PaintCopies();
+}
 
+void TrpPrintDialog::ConnectControls()
+{
     connect(PrintersCB, &QComboBox::activated, this, [this] { PrintersCBClick(); });
     connect(PropButton, &QPushButton::clicked, this, [this] { PropButtonClick(); });
     connect(PrintModeCB, &QComboBox::activated, this, [this] { PrintModeCBClick(); });

@@ -83,6 +83,14 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // The groups of controls, top left to bottom right.
+    void BuildPrinterGroup();
+    void BuildRangeGroup();
+    void BuildCopiesGroup();
+    void BuildOtherGroup();
+    void BuildScaleGroup();
+    void ShowOptions();
+    void ConnectControls();
     void FillSheets();
     void PaintCopies();
 

@@ -1,5 +1,5 @@
 // Printer access: the printer list, real and virtual printers, the printer
-// canvas and the standard paper table.
+// canvas. The virtual printer offers the papers of the standard table.
 //
 // Invariants:
 //  1. The list is never empty: without installed printers it holds one

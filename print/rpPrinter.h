@@ -1,7 +1,7 @@
 // Printer access: the process-wide printer list, the printer objects with
 // their papers, sources, resolution, current paper and margins, the canvas a
-// job draws on, and the table of standard papers. Sizes and margins are
-// millimetres; device lengths are pixels at DPI (L mm = L * DPI / 25.4 px).
+// job draws on. The virtual printer offers the standard papers. Sizes and
+// margins are millimetres; device lengths are pixels at DPI (L mm = L * DPI / 25.4 px).
 #pragma once
 
 #include "rpPaperTable.h"
@@ -20,8 +20,6 @@ class QPainter;
 class QPaintDevice;
 class TDialogService;
 class TrpCustomPrinter;
-
-// ------------------------------------------------------------ paper table
 
 // ------------------------------------------------------------ canvas
 

@@ -14,6 +14,29 @@ class TrpChild;
 class TrpDataSet;
 class TrpMemoView;
 
+// The band kinds by their ordering numbers: the band tree orders a page's
+// bands by them, and a detail's number is its master's plus one.
+enum TrpBandKind : int {
+    bkReportTitle = 0,
+    bkReportSummary = 1,
+    bkPageHeader = 2,
+    bkPageFooter = 3,
+    bkHeader = 4,
+    bkFooter = 5,
+    bkMasterData = 6, // the data bands, 6 to 11, one level each
+    bkDetailData = 7,
+    bkSubdetailData = 8,
+    bkDataBand4 = 9,
+    bkDataBand5 = 10,
+    bkDataBand6 = 11,
+    bkGroupHeader = 12,
+    bkGroupFooter = 13,
+    bkChild = 14,
+    bkColumnHeader = 15,
+    bkColumnFooter = 16,
+    bkOverlay = 17,
+};
+
 class TrpBand : public TrpReportComponent {
     RP_CLASS_INFO
     RP_FIELD(bool, KeepChild, false)
@@ -31,13 +54,13 @@ public:
     TrpChild* Child() const { return FChild; }
     // Refuses a chain that leads back to this band.
     void SetChild(TrpChild* Value);
-    TrpCustomFill* Fill() const { return FFill.get(); }
-    TrpFillType FillType() const { return FFill->FillType(); }
-    void SetFillType(TrpFillType Value);
-    void SetFill(const TrpCustomFill& Value) { FFill = Value.Clone(); }
+    TrpCustomFill* Fill() const { return FFill.Get(); }
+    TrpFillType FillType() const { return FFill.Kind(); }
+    void SetFillType(TrpFillType Value) { FFill.SetKind(Value); }
+    void SetFill(const TrpCustomFill& Value) { FFill.Set(Value); }
     TrpFillGap* FillGap() { return &FFillGap; }
 
-    // Ordering number of the band kind; 0 for plain and null bands.
+    // Ordering number of the band kind (TrpBandKind); 0 for plain and null bands.
     virtual int BandNumber() const { return 0; }
     virtual bool IsNullBand() const { return false; }
     // Gives the band (once) a memo that paints its fill, drawn first.
@@ -62,7 +85,7 @@ public:
 
 private:
     TrpChild* FChild = nullptr;
-    std::unique_ptr<TrpCustomFill> FFill;
+    TrpFillSlot FFill;
     TrpFillGap FFillGap;
     TrpMemoView* FFillMemo = nullptr;
 };
@@ -108,32 +131,32 @@ private:
         int BandNumber() const override { return Number; }                                                   \
     };
 
-RP_BAND(TrpMasterData, TrpDataBand, 6)
-RP_BAND(TrpDetailData, TrpDataBand, 7)
-RP_BAND(TrpSubdetailData, TrpDataBand, 8)
-RP_BAND(TrpDataBand4, TrpDataBand, 9)
-RP_BAND(TrpDataBand5, TrpDataBand, 10)
-RP_BAND(TrpDataBand6, TrpDataBand, 11)
-RP_BAND(TrpFooter, TrpBand, 5)
-RP_BAND(TrpColumnHeader, TrpBand, 15)
-RP_BAND(TrpColumnFooter, TrpBand, 16)
-RP_BAND(TrpReportTitle, TrpBand, 0)
-RP_BAND(TrpReportSummary, TrpBand, 1)
-RP_BAND(TrpChild, TrpBand, 14)
+RP_BAND(TrpMasterData, TrpDataBand, bkMasterData)
+RP_BAND(TrpDetailData, TrpDataBand, bkDetailData)
+RP_BAND(TrpSubdetailData, TrpDataBand, bkSubdetailData)
+RP_BAND(TrpDataBand4, TrpDataBand, bkDataBand4)
+RP_BAND(TrpDataBand5, TrpDataBand, bkDataBand5)
+RP_BAND(TrpDataBand6, TrpDataBand, bkDataBand6)
+RP_BAND(TrpFooter, TrpBand, bkFooter)
+RP_BAND(TrpColumnHeader, TrpBand, bkColumnHeader)
+RP_BAND(TrpColumnFooter, TrpBand, bkColumnFooter)
+RP_BAND(TrpReportTitle, TrpBand, bkReportTitle)
+RP_BAND(TrpReportSummary, TrpBand, bkReportSummary)
+RP_BAND(TrpChild, TrpBand, bkChild)
 #undef RP_BAND
 
 class TrpHeader : public TrpBand {
     RP_CLASS_INFO
     RP_FIELD(bool, ReprintOnNewPage, false)
 public:
-    int BandNumber() const override { return 4; }
+    int BandNumber() const override { return bkHeader; }
 };
 
 class TrpPageHeader : public TrpBand {
     RP_CLASS_INFO
     RP_FIELD(bool, PrintOnFirstPage, true)
 public:
-    int BandNumber() const override { return 2; }
+    int BandNumber() const override { return bkPageHeader; }
 };
 
 class TrpPageFooter : public TrpBand {
@@ -141,7 +164,7 @@ class TrpPageFooter : public TrpBand {
     RP_FIELD(bool, PrintOnFirstPage, true)
     RP_FIELD(bool, PrintOnLastPage, true)
 public:
-    int BandNumber() const override { return 3; }
+    int BandNumber() const override { return bkPageFooter; }
 };
 
 class TrpGroupHeader : public TrpBand {
@@ -155,7 +178,7 @@ class TrpGroupHeader : public TrpBand {
     RP_FIELD(bool, ShowFooterIfDrillDown, false)
     RP_FIELD(QString, DrillName, QString())
 public:
-    int BandNumber() const override { return 12; }
+    int BandNumber() const override { return bkGroupHeader; }
     QString Diff(const TrpComponent* AComponent) override;
     // The condition's value at the last group break.
     Variant LastValue;
@@ -167,14 +190,14 @@ class TrpGroupFooter : public TrpBand {
     RP_CLASS_INFO
     RP_FIELD(bool, HideIfSingleDataRecord, false)
 public:
-    int BandNumber() const override { return 13; }
+    int BandNumber() const override { return bkGroupFooter; }
 };
 
 class TrpOverlay : public TrpBand {
     RP_CLASS_INFO
     RP_FIELD(bool, PrintOnTop, false)
 public:
-    int BandNumber() const override { return 17; }
+    int BandNumber() const override { return bkOverlay; }
 };
 
 class TrpNullBand : public TrpBand {

@@ -25,12 +25,12 @@ namespace {
 
 bool IsDataBandNumber(int Number)
 {
-    return Number >= 6 && Number <= 11;
+    return Number >= bkMasterData && Number <= bkDataBand6;
 }
 
 bool IsGroupBand(const TrpBand* Band)
 {
-    return Band->BandNumber() == 12 || Band->BandNumber() == 13;
+    return Band->BandNumber() == bkGroupHeader || Band->BandNumber() == bkGroupFooter;
 }
 
 // The data band a footer at Index closes: the nearest one before it without
@@ -108,7 +108,7 @@ void TrpEngine::BuildBandTree(TrpReportPage* APage, bool Vertical)
 
     std::vector<TrpBand*> list;
     for (TrpBand* b : bands)
-        if (b->BandNumber() >= 4 && b->BandNumber() <= 13)
+        if (b->BandNumber() >= bkHeader && b->BandNumber() <= bkGroupFooter)
             list.push_back(b);
     auto position
         = [Vertical](const TrpBand* b) { return std::round((Vertical ? b->Left() : b->Top()) * 100) / 100; };
@@ -123,10 +123,10 @@ void TrpEngine::BuildBandTree(TrpReportPage* APage, bool Vertical)
 
     // Group chains: consecutive group headers, attached to the next data band.
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->BandNumber() != 12)
+        if (list[i]->BandNumber() != bkGroupHeader)
             continue;
         size_t end = i;
-        while (end < list.size() && list[end]->BandNumber() == 12)
+        while (end < list.size() && list[end]->BandNumber() == bkGroupHeader)
             ++end;
         TrpBand* data = nullptr;
         for (size_t j = end; j < list.size() && !data; ++j)
@@ -147,11 +147,11 @@ void TrpEngine::BuildBandTree(TrpReportPage* APage, bool Vertical)
         i = end - 1;
     }
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->BandNumber() != 13)
+        if (list[i]->BandNumber() != bkGroupFooter)
             continue;
         TrpBand* header = nullptr;
         for (size_t j = i; j-- > 0 && !header;)
-            if (list[j]->BandNumber() == 12 && used.count(list[j]) && !list[j]->Footer)
+            if (list[j]->BandNumber() == bkGroupHeader && used.count(list[j]) && !list[j]->Footer)
                 header = list[j];
         if (!header) {
             report->AddError(rpGet(QStringLiteral("enUnconnGFooter")) + QLatin1Char(' ') + list[i]->Name());
@@ -165,10 +165,10 @@ void TrpEngine::BuildBandTree(TrpReportPage* APage, bool Vertical)
     // Headers and footers next to their data band (group bands in between).
     for (size_t i = 0; i < list.size(); ++i) {
         const int number = list[i]->BandNumber();
-        if (number != 4 && number != 5)
+        if (number != bkHeader && number != bkFooter)
             continue;
         TrpBand* data = nullptr;
-        if (number == 4) {
+        if (number == bkHeader) {
             for (size_t j = i + 1; j < list.size() && !data; ++j)
                 if (!IsGroupBand(list[j])) {
                     if (IsDataBandNumber(list[j]->BandNumber()) && !list[j]->Header)
@@ -211,7 +211,7 @@ void TrpEngine::BuildBandTree(TrpReportPage* APage, bool Vertical)
         }
     };
     for (size_t i = 0; i < dataBands.size(); ++i) {
-        if (dataBands[i]->BandNumber() != 6)
+        if (dataBands[i]->BandNumber() != bkMasterData)
             continue;
         used.insert(dataBands[i]);
         if (!dataSetOf(dataBands[i]))

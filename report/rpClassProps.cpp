@@ -16,28 +16,22 @@
 
 namespace {
 
-const TrpEnumInfo AlignInfo { "baNone", "baLeft", "baRight", "baCenter", "baWidth", "baBottom", "baClient" };
-const TrpEnumInfo ShiftModeInfo { "smDontShift", "smAlways", "smWhenOverlapped" };
-const TrpEnumInfo StretchModeInfo { "smDontStretch", "smActualHeight", "smMaxHeight" };
-const TrpEnumInfo FillTypeInfo { "ftBrush", "ftGradient", "ftGlass" };
-const TrpEnumInfo BrushStyleInfo { "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
-    "bsBDiagonal", "bsCross", "bsDiagCross" };
-const TrpEnumInfo GradientStyleInfo { "gsHorizontal", "gsVertical", "gsElliptic", "gsRectangle",
-    "gsVertCenter", "gsHorizCenter" };
-const TrpEnumInfo FillOrientationInfo { "foVertical", "foHorizontal", "foVerticalMirror",
-    "foHorizontalMirror" };
-const TrpEnumInfo FrameStyleInfo { "fsSolid", "fsDash", "fsDot", "fsDashDot", "fsDashDotDot", "fsDouble",
-    "fsAltDot", "fsSquare" };
-const TrpEnumInfo HAlignInfo { "haLeft", "haRight", "haCenter", "haBlock" };
-const TrpEnumInfo VAlignInfo { "vaTop", "vaBottom", "vaCenter" };
-const TrpEnumInfo FormatKindInfo { "fkText", "fkNumeric", "fkDateTime", "fkBoolean" };
-const TrpEnumInfo HyperlinkKindInfo { "hkURL", "hkAnchor", "hkPageNumber", "hkDetailReport", "hkDetailPage",
-    "hkCustom" };
-const TrpEnumInfo ShapeInfo { "skRectangle", "skRoundRectangle", "skEllipse", "skTriangle", "skDiamond",
-    "skDiagonal1", "skDiagonal2" };
-const TrpEnumInfo OrientationInfo { "poPortrait", "poLandscape" };
-const TrpEnumInfo DuplexInfo { "dmNone", "dmVertical", "dmHorizontal", "dmSimplex" };
-const TrpEnumInfo SilentModeInfo { "simMessageBoxes", "simSilent", "simReThrow" };
+const TrpEnumInfo AlignInfo { RP_ENUM_NAMES(ALIGN) };
+const TrpEnumInfo ShiftModeInfo { RP_ENUM_NAMES(SHIFT_MODE) };
+const TrpEnumInfo StretchModeInfo { RP_ENUM_NAMES(STRETCH_MODE) };
+const TrpEnumInfo FillTypeInfo { RP_ENUM_NAMES(FILL_TYPE) };
+const TrpEnumInfo BrushStyleInfo { RP_ENUM_NAMES(BRUSH_STYLE) };
+const TrpEnumInfo GradientStyleInfo { RP_ENUM_NAMES(GRADIENT_STYLE) };
+const TrpEnumInfo FillOrientationInfo { RP_ENUM_NAMES(FILL_ORIENTATION) };
+const TrpEnumInfo FrameStyleInfo { RP_ENUM_NAMES(FRAME_STYLE) };
+const TrpEnumInfo HAlignInfo { RP_ENUM_NAMES(HALIGN) };
+const TrpEnumInfo VAlignInfo { RP_ENUM_NAMES(VALIGN) };
+const TrpEnumInfo FormatKindInfo { RP_ENUM_NAMES(FORMAT_KIND) };
+const TrpEnumInfo HyperlinkKindInfo { RP_ENUM_NAMES(HYPERLINK_KIND) };
+const TrpEnumInfo ShapeInfo { RP_ENUM_NAMES(SHAPE_KIND) };
+const TrpEnumInfo OrientationInfo { RP_ENUM_NAMES(PRINTER_ORIENTATION) };
+const TrpEnumInfo DuplexInfo { RP_ENUM_NAMES(DUPLEX_MODE) };
+const TrpEnumInfo SilentModeInfo { RP_ENUM_NAMES(SILENT_MODE) };
 
 template <class C> TrpClassInfo::TFactory Factory()
 {

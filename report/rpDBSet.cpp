@@ -676,8 +676,8 @@ std::vector<TrpDataSet*> rpEnabledDataSets()
 // the program sets them in code.
 
 namespace {
-const TrpEnumInfo RangeBeginInfo { "rbFirst", "rbCurrent" };
-const TrpEnumInfo RangeEndInfo { "reLast", "reCurrent", "reCount" };
+const TrpEnumInfo RangeBeginInfo { RP_ENUM_NAMES(RANGE_BEGIN) };
+const TrpEnumInfo RangeEndInfo { RP_ENUM_NAMES(RANGE_END) };
 
 template <class C> TrpClassInfo::TFactory Factory()
 {

@@ -27,8 +27,10 @@
 
 class QIODevice;
 
-enum TrpRangeBegin { rbFirst, rbCurrent };
-enum TrpRangeEnd { reLast, reCurrent, reCount };
+#define RP_ENUM_RANGE_BEGIN(X) X(rbFirst) X(rbCurrent)
+enum TrpRangeBegin { RP_ENUM_RANGE_BEGIN(RP_ENUM_MEMBER) };
+#define RP_ENUM_RANGE_END(X) X(reLast) X(reCurrent) X(reCount)
+enum TrpRangeEnd { RP_ENUM_RANGE_END(RP_ENUM_MEMBER) };
 // The kind of a field as expressions see it.
 enum TrpFieldType { fftNumeric, fftString, fftBoolean, fftDateTime };
 

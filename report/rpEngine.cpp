@@ -13,9 +13,9 @@
 //
 // A band goes PrepareBand (evaluate, stretch) -> free-space test (NewColumn
 // or SplitBand) -> store AddObject at (CurX, CurY) -> FinishBand (restore
-// the template) -> aggregates of the band reset -> its subreports
-// (rpEngineSubreport.cpp; a band whose subreports print on it is placed in
-// two pieces around their rows instead). A data band's row is fed to the
+// the template) -> aggregates of the band reset -> its subreports (a band
+// whose subreports print on it is placed in two pieces around their rows
+// instead). A data band's row is fed to the
 // aggregates right after it has been placed, before its subreports and its
 // child band, so a page-footer total counts a row on the page where it
 // lands, even when its evaluation began before the page break or what
@@ -24,7 +24,7 @@
 // Invariants (InvariantsHold, asserted after every page and band):
 //   1. CurColumn is at least 1.
 //   2. TotalPages is 0 unless FinalPass: only a second pass knows the count.
-//   3. A keep block is open only while running, and then has its band.
+//   3. A keep block is open only while running (its own invariant holds).
 //   4. SecondScriptCall is set only while running.
 //   5. While running the report's engine is this engine.
 //
@@ -168,7 +168,7 @@ public:
         }
         if (TrpCustomPreviewPages* pages = FEngine.PreviewPages())
             pages->Finish();
-        FEngine.FKeeping = false;
+        FEngine.FKeep.Reset();
         FEngine.SetSecondScriptCall(false);
         FEngine.SetRunning(false);
         report->SetEngine(FSavedEngine);
@@ -214,7 +214,7 @@ bool TrpEngine::InvariantsHold() const
 {
     if (!TrpCustomEngine::InvariantsHold())
         return false;
-    if (FKeeping && (!Running() || !FKeepBand))
+    if (!FKeep.InvariantHolds() || (FKeep.IsOpen() && !Running()))
         return false;
     if (Running() && Report()->Engine() != this)
         return false;
@@ -310,7 +310,7 @@ bool TrpEngine::Run(bool /*ARunDialogs*/, bool /*AClearLast*/, TrpReportPage* AP
     NowAsDays(date, time);
     SetStart(date, time);
     SetRunning(true);
-    FKeeping = false;
+    FKeep.Reset();
     SetCurVColumn(0);
     SetCurColumn(1);
     SetCurBand(nullptr);
@@ -606,7 +606,7 @@ void TrpEngine::AddOutputPage()
                 continue;
             band = ph->Child();
         }
-        if (IsHeaderKind(band) && FKeeping && FKeepHeader && !FKeepFooter)
+        if (IsHeaderKind(band) && FKeep.IsOpen() && FKeep.KeepsHeader() && !FKeep.KeepsFooter())
             continue;
         if (item.IsInKeepList || FDontShowHeaders)
             continue;
@@ -656,14 +656,8 @@ void TrpEngine::NewColumn()
         NewPage();
         return;
     }
-    TrpCustomPreviewPages* pages = PreviewPages();
     ShowPageFlowBand(FPage->FindBand<TrpColumnFooter>());
-    const bool moving = FKeeping;
-    if (moving) {
-        if (FKeepFooter)
-            Aggregates().DeleteValue(FKeepBand);
-        pages->CutObjects(FKeepPosition);
-    }
+    const bool moving = CutKeepBlock();
     SetCurColumn(CurColumn() + 1);
     SetCurY(FFirstColumnY);
     const QStringList positions = FPage->ColumnPositions();
@@ -673,7 +667,7 @@ void TrpEngine::NewColumn()
     for (size_t i = 0; i < FHeaderList.size(); ++i) {
         TrpBand* band = FHeaderList[i].Band;
         if (!band || dynamic_cast<TrpPageHeader*>(band) || dynamic_cast<TrpReportTitle*>(band)
-            || FHeaderList[i].IsInKeepList || (IsHeaderKind(band) && FKeeping && FKeepHeader))
+            || FHeaderList[i].IsInKeepList || (IsHeaderKind(band) && FKeep.IsOpen() && FKeep.KeepsHeader()))
             continue;
         FCallFromAddPage = true;
         try {
@@ -684,46 +678,26 @@ void TrpEngine::NewColumn()
         }
         FCallFromAddPage = false;
     }
-    if (moving) {
-        pages->PasteObjects(CurX(), CurY());
-        SetCurY(pages->GetLastY(CurX()));
-        if (FKeepFooter)
-            Aggregates().AddValue(FKeepBand, CurVColumn());
-    }
-    if (FKeeping)
+    if (moving)
+        PasteKeepBlock(false);
+    if (FKeep.IsOpen())
         CloseKeepBlock();
 }
 
 void TrpEngine::NewPage()
 {
-    TrpCustomPreviewPages* pages = PreviewPages();
     // A block that would not fit even on an empty page stays where it is.
-    if (FKeeping && CurY() - FKeepCurY + FKeepBand->Height() > PageHeight() - FooterHeight())
+    if (FKeep.IsOpen() && CurY() - FKeep.Start().Y + FKeep.Band()->Height() > PageHeight() - FooterHeight())
         CloseKeepBlock();
-    const bool moving = FKeeping;
-    if (moving) {
-        if (FKeepFooter)
-            Aggregates().DeleteValue(FKeepBand);
-        pages->CutObjects(FKeepPosition);
-    }
+    const bool moving = CutKeepBlock();
     FLastBandOnPage = CurBand();
     EndPage();
     UpdateEndlessPage();
     AddOutputPage();
     FLastBandOnPage = nullptr;
-    if (moving) {
-        const int anchor = pages->GetAnchorCurPosition();
-        pages->PasteObjects(CurX(), CurY());
-        if (FKeepAnchor >= 0 && anchor >= FKeepAnchor)
-            pages->ShiftAnchors(FKeepAnchor, int(rpRound(CurY())));
-        // Entries of the moved rows go to the new page with them.
-        if (TrpCustomOutline* outline = pages->Outline())
-            outline->ShiftItems(FKeepOutline, int(rpRound(CurY())));
-        SetCurY(pages->GetLastY(CurX()));
-        if (FKeepFooter)
-            Aggregates().AddValue(FKeepBand, CurVColumn());
-    }
-    if (FKeeping)
+    if (moving)
+        PasteKeepBlock(true);
+    if (FKeep.IsOpen())
         CloseKeepBlock();
     Q_ASSERT(InvariantsHold());
 }
@@ -876,7 +850,7 @@ void TrpEngine::PlaceWhole(TrpBand* Band, bool Visible)
         && !FInPageFlow && (!multiColumn || static_cast<TrpDataBand*>(Band)->CurColumn() == 1)
         && FreeSpace() < Band->Height()) {
         if (!multiColumn
-            && ((Band->AllowSplit() && !FKeeping) || Band->Height() > PageHeight() - FooterHeight())) {
+            && ((Band->AllowSplit() && !FKeep.IsOpen()) || Band->Height() > PageHeight() - FooterHeight())) {
             if (!Band->AllowSplit() && Band->LineThrough > 1 && !Band->StartNewPage())
                 NewColumn();
             BreakAllKeep();
@@ -884,7 +858,7 @@ void TrpEngine::PlaceWhole(TrpBand* Band, bool Visible)
             SplitBand(Band);
             return;
         }
-        if (!FKeeping)
+        if (!FKeep.IsOpen())
             RecalcSuppressed(Band);
         if (!(dynamic_cast<TrpChild*>(Band) && FCallFromPHeader))
             NewColumn();
@@ -1043,7 +1017,7 @@ void TrpEngine::AddReprintHeader(TrpBand* Header)
     for (const TrpHeaderListItem& item : FHeaderList)
         if (item.Band == Header)
             return;
-    FHeaderList.push_back({ Header, FPageCurX, FKeeping });
+    FHeaderList.push_back({ Header, FPageCurX, FKeep.IsOpen() });
 }
 
 void TrpEngine::RemoveReprintHeader(TrpBand* Header)
@@ -1129,217 +1103,277 @@ void TrpEngine::ShowGroupFooters(const std::vector<TrpGroupHeader*>& Chain, size
         EndKeepBlock(Band);
 }
 
-void TrpEngine::ShowDataBand(TrpDataBand* Band)
-{
-    TrpCustomPreviewPages* pages = PreviewPages();
-    TrpDataSet* data = Band->DataSet() ? Band->DataSet() : Band->VirtualDataSet;
-    data->First();
-    Band->LineN = 1;
-    Band->SetCurColumn(1);
-    for (const auto& o : Band->Objects())
-        if (auto* m = dynamic_cast<TrpCustomMemoView*>(o.get()))
-            m->LastValue = Variant::Null();
-
-    const std::vector<TrpGroupHeader*> chain = GroupChain(Band);
-    for (TrpGroupHeader* g : chain) {
-        g->LineN = 1;
-        if (g->Footer)
-            g->Footer->LineN = 0;
-    }
-    TrpBand* header = Band->Header;
-    bool first = true;
-    bool printed = false;
+// One data band's run over its rows: what the steps of ShowDataBand share.
+struct TrpEngine::TrpRowRun {
+    TrpDataBand* Band = nullptr;
+    TrpDataSet* Data = nullptr;
+    std::vector<TrpGroupHeader*> Chain;
+    TrpBand* Header = nullptr;
+    bool First = true;
+    bool Printed = false;
     // Footers show, and count, the last printed row: the cursor goes back to
     // it by record number and returns afterwards. At the end of the data the
     // cursor may stay on the last row, so counting the Next calls would step
     // back one row too far.
-    int printedRecNo = -1;
-    int keepPosition = 0;
-    int keepPage = -1;
-    Extended keepY = 0;
-    int resumeRecNo = 0;
-    auto stepBack = [&] {
-        resumeRecNo = data->RecNo();
-        if (printedRecNo >= 0)
-            MoveToRecNo(data, printedRecNo);
-    };
-    auto stepForward = [&] { MoveToRecNo(data, resumeRecNo); };
+    int PrintedRecNo = -1;
+    int ResumeRecNo = 0;
+    // Where the last row began: a footer kept with it starts there.
+    int RowPosition = 0;
+    int RowPage = -1;
+    Extended RowY = 0;
 
-    // A kept footer takes the last row with it; when that row began on an
-    // earlier page (its details crossed a page), the footer keeps only
-    // itself, as the row is no longer on this page to move.
-    auto beginFooterKeep = [&] {
-        if (keepPage == pages->CurPage()) {
-            BeginKeepBlock(Band, keepPosition, keepY);
-            FKeepFooter = FKeeping;
-        } else {
-            BeginKeepBlock(Band);
-        }
-    };
+    void StepBack()
+    {
+        ResumeRecNo = Data->RecNo();
+        if (PrintedRecNo >= 0)
+            MoveToRecNo(Data, PrintedRecNo);
+    }
+    void StepForward() { MoveToRecNo(Data, ResumeRecNo); }
+};
 
-    while (!data->Eof()) {
+void TrpEngine::ShowDataBand(TrpDataBand* Band)
+{
+    TrpRowRun run = StartDataBand(Band);
+    while (!run.Data->Eof()) {
         if (!RowPasses(Band) || !HasDataRows(Band, Band->PrintIfDetailEmpty())) {
-            data->Next();
+            run.Data->Next();
             if (Terminated())
                 break;
             continue;
         }
-        if (first) {
-            if (Band->KeepHeader() && header) {
-                BeginKeepBlock(Band);
-                FKeepHeader = FKeeping;
-            }
-            if (auto* h = dynamic_cast<TrpHeader*>(header); h && h->ReprintOnNewPage())
-                AddReprintHeader(h);
-            ShowBand(header);
-            if (Band->KeepTogether())
-                BeginKeepBlock(Band);
-            for (TrpGroupHeader* g : chain)
-                g->LastValue = GroupValue(g);
-            ShowGroupHeaders(chain, 0);
-        } else {
-            size_t changed = chain.size();
-            std::vector<Variant> values(chain.size());
-            for (size_t i = 0; i < chain.size(); ++i) {
-                values[i] = GroupValue(chain[i]);
-                if (changed == chain.size() && !SameValue(values[i], chain[i]->LastValue))
-                    changed = i;
-            }
-            if (changed < chain.size()) {
-                stepBack();
-                ShowGroupFooters(chain, changed, Band);
-                stepForward();
-                for (size_t i = changed; i < chain.size(); ++i)
-                    chain[i]->LastValue = values[i];
-                if (Band->KeepTogether())
-                    BeginKeepBlock(Band);
-                ShowGroupHeaders(chain, changed);
-            } else if (chain.empty() && Band->KeepTogether()) {
-                BeginKeepBlock(Band);
-            }
-        }
-        printedRecNo = data->RecNo();
-        keepPosition = pages->GetCurPosition();
-        keepPage = pages->CurPage();
-        keepY = CurY();
-
-        SetCurLine(Band->LineN, Band->LineThrough);
-        ShowBand(Band);
-        FKeepHeader = false;
-        for (TrpComponent* c : NotifyList())
-            c->OnNotify(Band);
-        if (first && Band->KeepHeader())
+        if (run.First)
+            ShowFirstRowHeaders(run);
+        else
+            ShowGroupBreak(run);
+        ShowRow(run);
+        if (Band->FooterAfterEach())
+            ShowDataFooter(run);
+        run.First = false;
+        run.Printed = true;
+        if (run.Chain.empty() && Band->KeepTogether())
             EndKeepBlock(Band);
-        FHBandNamesTree.emplace_back(Band->Name(), Band->LineThrough);
-        ++Band->LineN;
-        ++Band->LineThrough;
-        for (TrpGroupHeader* g : chain)
-            if (g->Footer)
-                ++g->Footer->LineN;
-
-        if (MultiColumn(Band)) {
-            // Columns of a data band fill left to right; the next row of
-            // columns starts below the tallest of the last one.
-            Band->MaxY = std::max(Band->MaxY, CurY());
-            if (Band->CurColumn() < Band->Columns()) {
-                const Extended top = CurY() - Band->Height();
-                const Extended maxY = Band->MaxY;
-                Band->SetCurColumn(Band->CurColumn() + 1);
-                Band->MaxY = maxY;
-                SetCurY(top);
-            } else {
-                const Extended maxY = Band->MaxY;
-                Band->SetCurColumn(1);
-                SetCurY(maxY);
-                ShowBand(Band->Child());
-            }
-        }
-        const bool outlined = AddOutlineItem(Band);
-        ShowDataBands(Band->SubBands);
-        FHBandNamesTree.pop_back();
-        if (outlined)
-            pages->Outline()->LevelUp();
-        FIsFirstBand = false;
-
-        if (Band->FooterAfterEach()) {
-            if (Band->KeepFooter())
-                beginFooterKeep();
-            ShowBand(Band->Footer);
-            EndKeepBlock(Band);
-        }
-        first = false;
-        printed = true;
-        if (chain.empty() && Band->KeepTogether())
-            EndKeepBlock(Band);
-        data->Next();
+        run.Data->Next();
         if (Band->RowCount() > 0 && Band->LineN > Band->RowCount())
             break;
         if (Terminated())
             break;
     }
+    if (run.Printed)
+        FinishDataBand(run);
+}
 
-    if (printed) {
-        if (MultiColumn(Band) && Band->CurColumn() > 1) {
-            SetCurY(std::max(Band->MaxY, CurY()));
-            Band->SetCurColumn(1);
-        }
-        stepBack();
-        ShowGroupFooters(chain, 0, Band);
-        if (FKeeping)
-            RemoveReprintHeader(header);
-        if (!Band->FooterAfterEach()) {
-            if (Band->KeepFooter())
-                beginFooterKeep();
-            ShowBand(Band->Footer);
-            EndKeepBlock(Band);
-        }
-        stepForward();
-        RemoveReprintHeader(header);
-        if (!chain.empty() && Band->KeepTogether())
-            EndKeepBlock(Band);
+TrpEngine::TrpRowRun TrpEngine::StartDataBand(TrpDataBand* Band)
+{
+    TrpRowRun run;
+    run.Band = Band;
+    run.Data = Band->DataSet() ? Band->DataSet() : Band->VirtualDataSet;
+    run.Data->First();
+    Band->LineN = 1;
+    Band->SetCurColumn(1);
+    for (const auto& o : Band->Objects())
+        if (auto* m = dynamic_cast<TrpCustomMemoView*>(o.get()))
+            m->LastValue = Variant::Null();
+    run.Chain = GroupChain(Band);
+    for (TrpGroupHeader* g : run.Chain) {
+        g->LineN = 1;
+        if (g->Footer)
+            g->Footer->LineN = 0;
     }
+    run.Header = Band->Header;
+    return run;
+}
+
+void TrpEngine::ShowFirstRowHeaders(TrpRowRun& Run)
+{
+    TrpDataBand* band = Run.Band;
+    if (band->KeepHeader() && Run.Header) {
+        BeginKeepBlock(band);
+        FKeep.SetKeepsHeader(FKeep.IsOpen());
+    }
+    if (auto* h = dynamic_cast<TrpHeader*>(Run.Header); h && h->ReprintOnNewPage())
+        AddReprintHeader(h);
+    ShowBand(Run.Header);
+    if (band->KeepTogether())
+        BeginKeepBlock(band);
+    for (TrpGroupHeader* g : Run.Chain)
+        g->LastValue = GroupValue(g);
+    ShowGroupHeaders(Run.Chain, 0);
+}
+
+void TrpEngine::ShowGroupBreak(TrpRowRun& Run)
+{
+    const std::vector<TrpGroupHeader*>& chain = Run.Chain;
+    size_t changed = chain.size();
+    std::vector<Variant> values(chain.size());
+    for (size_t i = 0; i < chain.size(); ++i) {
+        values[i] = GroupValue(chain[i]);
+        if (changed == chain.size() && !SameValue(values[i], chain[i]->LastValue))
+            changed = i;
+    }
+    if (changed < chain.size()) {
+        Run.StepBack();
+        ShowGroupFooters(chain, changed, Run.Band);
+        Run.StepForward();
+        for (size_t i = changed; i < chain.size(); ++i)
+            chain[i]->LastValue = values[i];
+        if (Run.Band->KeepTogether())
+            BeginKeepBlock(Run.Band);
+        ShowGroupHeaders(chain, changed);
+    } else if (chain.empty() && Run.Band->KeepTogether()) {
+        BeginKeepBlock(Run.Band);
+    }
+}
+
+void TrpEngine::ShowRow(TrpRowRun& Run)
+{
+    TrpDataBand* band = Run.Band;
+    TrpCustomPreviewPages* pages = PreviewPages();
+    Run.PrintedRecNo = Run.Data->RecNo();
+    Run.RowPosition = pages->GetCurPosition();
+    Run.RowPage = pages->CurPage();
+    Run.RowY = CurY();
+
+    SetCurLine(band->LineN, band->LineThrough);
+    ShowBand(band);
+    FKeep.SetKeepsHeader(false);
+    for (TrpComponent* c : NotifyList())
+        c->OnNotify(band);
+    if (Run.First && band->KeepHeader())
+        EndKeepBlock(band);
+    FHBandNamesTree.emplace_back(band->Name(), band->LineThrough);
+    ++band->LineN;
+    ++band->LineThrough;
+    for (TrpGroupHeader* g : Run.Chain)
+        if (g->Footer)
+            ++g->Footer->LineN;
+
+    if (MultiColumn(band)) {
+        // Columns of a data band fill left to right; the next row of
+        // columns starts below the tallest of the last one.
+        band->MaxY = std::max(band->MaxY, CurY());
+        if (band->CurColumn() < band->Columns()) {
+            const Extended top = CurY() - band->Height();
+            const Extended maxY = band->MaxY;
+            band->SetCurColumn(band->CurColumn() + 1);
+            band->MaxY = maxY;
+            SetCurY(top);
+        } else {
+            const Extended maxY = band->MaxY;
+            band->SetCurColumn(1);
+            SetCurY(maxY);
+            ShowBand(band->Child());
+        }
+    }
+    const bool outlined = AddOutlineItem(band);
+    ShowDataBands(band->SubBands);
+    FHBandNamesTree.pop_back();
+    if (outlined)
+        pages->Outline()->LevelUp();
+    FIsFirstBand = false;
+}
+
+void TrpEngine::ShowDataFooter(TrpRowRun& Run)
+{
+    TrpDataBand* band = Run.Band;
+    // A kept footer takes the last row with it; when that row began on an
+    // earlier page (its details crossed a page), the footer keeps only
+    // itself, as the row is no longer on this page to move.
+    if (band->KeepFooter()) {
+        if (Run.RowPage == PreviewPages()->CurPage()) {
+            BeginKeepBlock(band, Run.RowPosition, Run.RowY);
+            FKeep.KeepFooter();
+        } else {
+            BeginKeepBlock(band);
+        }
+    }
+    ShowBand(band->Footer);
+    EndKeepBlock(band);
+}
+
+void TrpEngine::FinishDataBand(TrpRowRun& Run)
+{
+    TrpDataBand* band = Run.Band;
+    if (MultiColumn(band) && band->CurColumn() > 1) {
+        SetCurY(std::max(band->MaxY, CurY()));
+        band->SetCurColumn(1);
+    }
+    Run.StepBack();
+    ShowGroupFooters(Run.Chain, 0, band);
+    if (FKeep.IsOpen())
+        RemoveReprintHeader(Run.Header);
+    if (!band->FooterAfterEach())
+        ShowDataFooter(Run);
+    Run.StepForward();
+    RemoveReprintHeader(Run.Header);
+    if (!Run.Chain.empty() && band->KeepTogether())
+        EndKeepBlock(band);
 }
 
 // ------------------------------------------------------------ keep blocks
 
 void TrpEngine::BeginKeepBlock(TrpBand* Band, int Position, Extended KeepY)
 {
-    if (FKeeping || !Band)
+    if (FKeep.IsOpen() || !Band)
         return;
     TrpCustomPreviewPages* pages = PreviewPages();
-    FKeeping = true;
-    FKeepBand = Band;
-    FKeepCurY = KeepY >= 0 ? KeepY : CurY();
-    FKeepPosition = Position >= 0 ? Position : pages->GetCurPosition();
-    FKeepAnchor = pages->GetAnchorCurPosition();
+    TrpKeepBlock::TStart start;
+    start.Y = KeepY >= 0 ? KeepY : CurY();
+    start.Position = Position >= 0 ? Position : pages->GetCurPosition();
+    start.Anchor = pages->GetAnchorCurPosition();
     TrpCustomOutline* outline = pages->Outline();
-    FKeepOutline = outline ? outline->GetCurPosition() : nullptr;
-    FKeepFooter = false;
-    Aggregates().StartKeep();
+    start.Outline = outline ? outline->GetCurPosition() : nullptr;
+    FKeep.Begin(Band, start, Aggregates());
 }
 
 void TrpEngine::EndKeepBlock(TrpBand* Band)
 {
-    if (!FKeeping || FKeepBand != Band)
+    if (!FKeep.IsOpen() || FKeep.Band() != Band)
         return;
     CloseKeepBlock();
 }
 
 void TrpEngine::BreakAllKeep()
 {
-    if (!FKeeping)
+    if (!FKeep.IsOpen())
         return;
     CloseKeepBlock();
 }
 
 void TrpEngine::CloseKeepBlock()
 {
-    FKeeping = false;
-    FKeepFooter = false;
-    Aggregates().EndKeep();
+    FKeep.Close(Aggregates());
     // Headers added inside the block are no longer left out of new pages:
     // the block has printed (or moved with them), so from here on they
     // reprint like any other.
     for (TrpHeaderListItem& item : FHeaderList)
         item.IsInKeepList = false;
+}
+
+bool TrpEngine::CutKeepBlock()
+{
+    if (!FKeep.IsOpen())
+        return false;
+    // The kept row's totals leave with it and count again where it lands.
+    if (FKeep.KeepsFooter())
+        Aggregates().DeleteValue(FKeep.Band());
+    PreviewPages()->CutObjects(FKeep.Start().Position);
+    return true;
+}
+
+void TrpEngine::PasteKeepBlock(bool NewPage)
+{
+    TrpCustomPreviewPages* pages = PreviewPages();
+    const int anchor = pages->GetAnchorCurPosition();
+    pages->PasteObjects(CurX(), CurY());
+    if (NewPage) {
+        const int keptAnchor = FKeep.Start().Anchor;
+        if (keptAnchor >= 0 && anchor >= keptAnchor)
+            pages->ShiftAnchors(keptAnchor, int(rpRound(CurY())));
+        // Entries of the moved rows go to the new page with them.
+        if (TrpCustomOutline* outline = pages->Outline())
+            outline->ShiftItems(FKeep.Start().Outline, int(rpRound(CurY())));
+    }
+    SetCurY(pages->GetLastY(CurX()));
+    if (FKeep.KeepsFooter())
+        Aggregates().AddValue(FKeep.Band(), CurVColumn());
 }

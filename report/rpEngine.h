@@ -162,6 +162,76 @@ struct TrpHeaderListItem {
     bool IsInKeepList = false;
 };
 
+// A keep block: bands that must stay on one page (a band kept together or
+// with its child, a data band's header kept with its first row, a footer
+// kept with the row before it). Only one block is open at a time; a band
+// that asks for one while another is open joins the open one.
+//
+//   Closed --Begin--> Open --End (its band) / Close--> Closed
+//
+// While open, what the engine placed from Start().Position on moves as a
+// whole when the page or column breaks inside it; the engine then closes
+// the block. The totals of the rows inside are held apart (the aggregates'
+// keep) from Begin to Close.
+// Invariant (InvariantHolds): the block is open exactly while it has a band,
+// and it keeps a footer only while open.
+class TrpKeepBlock {
+public:
+    // Where the block starts in the store, the page and the outline.
+    struct TStart {
+        int Position = 0; // the store's position
+        Extended Y = 0; // CurY, report pixels
+        int Anchor = -1; // the store's anchor position
+        TrpXMLItem* Outline = nullptr; // the last entry before it (none: the outline was empty)
+    };
+
+    bool IsOpen() const { return FBand != nullptr; }
+    TrpBand* Band() const { return FBand; }
+    const TStart& Start() const { return FStart; }
+    // The block holds its band's footer and the row before it: the row's
+    // totals move with them.
+    bool KeepsFooter() const { return FFooter; }
+    // The block began with a data band's header kept with its first row;
+    // set and cleared by the data band, around that row.
+    bool KeepsHeader() const { return FHeader; }
+    void SetKeepsHeader(bool Value) { FHeader = Value; }
+
+    // Opens the block for Band at Start; the caller ensures it is closed.
+    void Begin(TrpBand* Band, const TStart& Start, TrpAggregateList& Totals)
+    {
+        Q_ASSERT(!IsOpen() && Band);
+        FBand = Band;
+        FStart = Start;
+        FFooter = false;
+        Totals.StartKeep();
+        Q_ASSERT(InvariantHolds());
+    }
+    // Marks the open block as holding its band's footer (nothing when none
+    // is open).
+    void KeepFooter() { FFooter = IsOpen(); }
+    // Closes the block; the totals held apart join the others.
+    void Close(TrpAggregateList& Totals)
+    {
+        FBand = nullptr;
+        FFooter = false;
+        Totals.EndKeep();
+        Q_ASSERT(InvariantHolds());
+    }
+    // Forgets the block at a run's start or end, where no totals are held.
+    void Reset()
+    {
+        FBand = nullptr;
+        FFooter = false;
+    }
+    bool InvariantHolds() const { return IsOpen() || !FFooter; }
+
+private:
+    TrpBand* FBand = nullptr;
+    TStart FStart;
+    bool FFooter = false;
+    bool FHeader = false;
+};
+
 class TrpEngine : public TrpCustomEngine {
 public:
     explicit TrpEngine(TrpReport* AReport);
@@ -197,7 +267,7 @@ protected:
 private:
     class TrpRunGuard;
 
-    // --- band tree (rpBandTree.cpp)
+    // --- band tree
     void BuildBandTree(TrpReportPage* APage, bool Vertical);
     TrpDataSet* VirtualDataSetFor(TrpDataBand* Band);
 
@@ -232,7 +302,20 @@ private:
     // page, so their text is not blank at the top of it.
     void RecalcSuppressed(TrpBand* Band);
     void ShowDataBands(const std::vector<TrpBand*>& List);
+    // Prints a data band over its rows: for each row that passes, the
+    // headers (first row) or group breaks, the row, then its footer when
+    // each row has one; the last footers at the end.
     void ShowDataBand(TrpDataBand* Band);
+    // --- the steps of ShowDataBand, over the state of one data band's run
+    struct TrpRowRun;
+    TrpRowRun StartDataBand(TrpDataBand* Band);
+    void ShowFirstRowHeaders(TrpRowRun& Run);
+    void ShowGroupBreak(TrpRowRun& Run);
+    // The row itself: its band, its columns, its outline entry and details.
+    void ShowRow(TrpRowRun& Run);
+    // The band's footer, kept with the last row when the band asks for it.
+    void ShowDataFooter(TrpRowRun& Run);
+    void FinishDataBand(TrpRowRun& Run);
     bool RowPasses(TrpDataBand* Band);
     // Adds the band's outline entry at the top where it was placed; false
     // when it has no outline text (no level is then opened).
@@ -252,8 +335,13 @@ private:
     void BeginKeepBlock(TrpBand* Band, int Position = -1, Extended KeepY = -1);
     void EndKeepBlock(TrpBand* Band);
     void CloseKeepBlock();
+    // Moving an open block to a new page or column: takes what it placed out
+    // of the store (true when a block is open), then puts it at the current
+    // position. On a new page its anchors and outline entries move with it.
+    bool CutKeepBlock();
+    void PasteKeepBlock(bool NewPage);
 
-    // --- subreports (rpEngineSubreport.cpp)
+    // --- subreports
     // Pages that side-by-side subreports fill in turns. A page closed while
     // a later subreport may still write over it gets its column footer, page
     // footer and top overlay only when all of them have printed, with the
@@ -298,7 +386,7 @@ private:
     // Prints the footers and top overlays of the pages the block closed.
     void CloseSharedPages();
 
-    // --- stretching, shifting and splitting (rpStretch.cpp)
+    // --- stretching, shifting and splitting
     void StretchBand(TrpBand* Band);
     void SplitBand(TrpBand* Band);
 
@@ -317,16 +405,7 @@ private:
     Extended FFirstColumnY = 0;
     Extended FPageCurX = 0;
     Extended FPrevFooterHeight = 0;
-    // Keep block: open while FKeeping.
-    bool FKeeping = false;
-    TrpBand* FKeepBand = nullptr;
-    Extended FKeepCurY = 0;
-    int FKeepPosition = 0;
-    int FKeepAnchor = -1;
-    // The last outline entry before the block (none: the outline was empty).
-    TrpXMLItem* FKeepOutline = nullptr;
-    bool FKeepFooter = false;
-    bool FKeepHeader = false;
+    TrpKeepBlock FKeep;
     bool FCallFromAddPage = false;
     bool FCallFromEndPage = false;
     bool FCallFromPHeader = false;

@@ -140,7 +140,7 @@ void TrpEngine::PlaceAroundSubreports(TrpBand* Band, const std::vector<TrpSubrep
     // The band as designed breaks the page like any other band.
     const Extended height = Band->Height();
     if (FreeSpace() < height && height <= PageHeight() - FooterHeight()) {
-        if (!FKeeping)
+        if (!FKeep.IsOpen())
             RecalcSuppressed(Band);
         NewColumn();
     }

@@ -16,7 +16,7 @@ public:
     // False for a fill that leaves the background as it is.
     virtual bool Paints() const { return true; }
     virtual bool Equals(const TrpCustomFill& Other) const = 0;
-    // Paints the fill in the device rectangle X, Y, X1, Y1 (rpViewDraw.cpp).
+    // Paints the fill in the device rectangle X, Y, X1, Y1.
     virtual void Draw(
         QPainter* Canvas, int X, int Y, int X1, int Y1, Extended ScaleX, Extended ScaleY) const = 0;
     // Attributes Add.Name of the fill's values that differ from AFill; all
@@ -68,6 +68,29 @@ public:
 std::unique_ptr<TrpCustomFill> rpCreateFill(TrpFillType Kind);
 // The fill every object starts with, also the stored form's default kind.
 inline constexpr TrpFillType rpDefaultFillType = ftBrush;
+
+// The fill an object owns: always one, of the default kind at first. A new
+// kind replaces it with a fresh fill of that kind; the same kind keeps it
+// with its values.
+class TrpFillSlot {
+public:
+    TrpFillSlot()
+        : FFill(rpCreateFill(rpDefaultFillType))
+    {
+    }
+    TrpCustomFill* Get() const { return FFill.get(); }
+    TrpFillType Kind() const { return FFill->FillType(); }
+    void SetKind(TrpFillType Value)
+    {
+        if (Kind() != Value)
+            FFill = rpCreateFill(Value);
+    }
+    // A copy of Value, of its kind.
+    void Set(const TrpCustomFill& Value) { FFill = Value.Clone(); }
+
+private:
+    std::unique_ptr<TrpCustomFill> FFill;
+};
 
 // Gaps of a band's fill memo (report pixels).
 class TrpFillGap : public TrpPersistent {

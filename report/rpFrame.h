@@ -78,7 +78,7 @@ public:
     const TrpFrameLine* BottomLine() const { return &FBottomLine; }
 
     // Shadow, then the left, right, top and bottom lines on the device
-    // rectangle FX, FY, FX1, FY1 (rpViewDraw.cpp).
+    // rectangle FX, FY, FX1, FY1.
     void Draw(QPainter* Canvas, int FX, int FY, int FX1, int FY1, Extended ScaleX, Extended ScaleY) const;
 
 private:

@@ -346,7 +346,7 @@ void TrpDrawText::SetFont(const TrpFont& Font)
     FFontStyle = Font.Style();
     FFontColor = Font.Color();
     FH600 = std::max(1, int(rpRound(Extended(FFontSize) * DefPPI / 72)));
-    FTextHeight = Extended(FH600) / 6.25L;
+    FTextHeight = Extended(FH600) / Units600PerPixel;
     FMetrics = FontCache(FFamily, FH600, FFontStyle.testFlag(fsBold), FFontStyle.testFlag(fsItalic));
     FPlainText.clear();
     FParas.clear();
@@ -534,7 +534,7 @@ QString TrpDrawText::TaggedText(const Paragraph& P, int Start, int End) const
 void TrpDrawText::Measure600(const Paragraph& P, int Start, int Length, std::vector<int>& Out) const
 {
     Out.resize(size_t(Length));
-    const int cs = int(rpRound(FCharSpacing * 6.25L));
+    const int cs = int(rpRound(FCharSpacing * Units600PerPixel));
     const QChar* s = P.Text.constData();
     int r = RunIndexAt(P, Start);
     int runEnd = r + 1 < int(P.Runs.size()) ? P.Runs[size_t(r) + 1].Start : INT_MAX;
@@ -591,7 +591,7 @@ void TrpDrawText::WrapParagraph(int ParaIndex, int FirstWidth, int FullWidth)
     const Paragraph& P = FParas[size_t(ParaIndex)];
     const int n = int(P.Text.size());
     const size_t firstLine = FLines.size();
-    const int cs = int(rpRound(FCharSpacing * 6.25L));
+    const int cs = int(rpRound(FCharSpacing * Units600PerPixel));
     auto addLine = [&](int Start, int Length, bool Hyphen) {
         Line l;
         l.Para = ParaIndex;
@@ -664,8 +664,8 @@ void TrpDrawText::WrapParagraph(int ParaIndex, int FirstWidth, int FullWidth)
                 addLine(lineStart, n - lineStart, false);
         }
     }
-    FLines[firstLine].Flags |= 1;
-    FLines.back().Flags |= 2;
+    FLines[firstLine].Flags |= lfFirstOfParagraph;
+    FLines.back().Flags |= lfLastOfParagraph;
 }
 
 void TrpDrawText::SetText(const QStringList& Text, bool FirstParaBreak)
@@ -673,9 +673,9 @@ void TrpDrawText::SetText(const QStringList& Text, bool FirstParaBreak)
     FPlainText.clear();
     FLines.clear();
     const bool sideways = (FRotation >= 90 && FRotation < 180) || (FRotation >= 270 && FRotation < 360);
-    const int full
-        = int(rpRound(Extended(sideways ? FOriginalRect.height() : FOriginalRect.width()) * 6.25L));
-    const int gap = int(rpRound(FParagraphGap * 6.25L));
+    const int full = int(
+        rpRound(Extended(sideways ? FOriginalRect.height() : FOriginalRect.width()) * Units600PerPixel));
+    const int gap = int(rpRound(FParagraphGap * Units600PerPixel));
 
     // Embedded line breaks start paragraphs of their own.
     const QStringList* src = &Text;
@@ -707,9 +707,9 @@ void TrpDrawText::SetParaBreaks(bool FirstParaBreak, bool LastParaBreak)
     if (FLines.empty())
         return;
     if (FirstParaBreak)
-        FLines.front().Flags &= ~1;
+        FLines.front().Flags.setFlag(lfFirstOfParagraph, false);
     if (LastParaBreak)
-        FLines.back().Flags &= ~2;
+        FLines.back().Flags.setFlag(lfLastOfParagraph, false);
 }
 
 Extended TrpDrawText::CalcHeight() const
@@ -722,19 +722,19 @@ Extended TrpDrawText::CalcHeight() const
 
 Extended TrpDrawText::CalcWidth() const
 {
-    const int gap = int(rpRound(FParagraphGap * 6.25L));
-    const int cs = int(rpRound(FCharSpacing * 6.25L));
+    const int gap = int(rpRound(FParagraphGap * Units600PerPixel));
+    const int cs = int(rpRound(FCharSpacing * Units600PerPixel));
     long long widest = 0;
     for (const Line& l : FLines) {
         const int chars = l.Length + (l.Hyphen ? 1 : 0);
         // Width600 holds chars - 1 spacings; the measured width holds none.
         long long w = l.Width600 - (chars > 0 ? Extended(chars - 1) * cs : 0);
-        w += rpRound(6.25L * chars * FCharSpacing);
-        if (l.Flags & 1)
+        w += rpRound(Units600PerPixel * chars * FCharSpacing);
+        if (l.Flags.testFlag(lfFirstOfParagraph))
             w += gap;
         widest = std::max(widest, w);
     }
-    return Extended(widest) / 6.25L;
+    return Extended(widest) / Units600PerPixel;
 }
 
 QStringList TrpDrawText::WrappedText() const
@@ -810,7 +810,7 @@ QStringList TrpDrawText::GetOutBoundsText(bool& ParaBreak) const
     const Line& first = FLines[size_t(n)];
     const Paragraph& p = FParas[size_t(first.Para)];
     int start = first.Start;
-    ParaBreak = !(first.Flags & 1);
+    ParaBreak = !first.Flags.testFlag(lfFirstOfParagraph);
     if (ParaBreak && start < int(p.Text.size()) && p.Text[start] == u' ')
         ++start;
     if (start == 0) {
@@ -927,28 +927,226 @@ std::vector<int> VisualLefts(
 
 } // namespace
 
+// How sizes become device pixels on the canvas of one DrawText call: a
+// printer at its own resolution and the print scale, anything else at
+// ScrPPI times the view's scale.
+struct TrpDrawText::DeviceMetrics {
+    bool Printer = false;
+    int DpiX = 1, DpiY = 1;
+    Extended ScaleX = 1, ScaleY = 1, PrintScale = 1;
+
+    // A font size in points, at least one pixel.
+    int Px(int Size) const
+    {
+        return std::max(1,
+            int(Printer ? rpRound(Extended(DpiY) * Size * PrintScale / 72)
+                        : rpRound(Extended(Size) * ScaleY * ScrPPI / 72)));
+    }
+    // A 600-dpi layout width.
+    int Width(int W600) const
+    {
+        return int(Printer ? rpRound(Extended(W600) * PrintScale / (Extended(DefPPI) / DpiX))
+                           : rpRound(Extended(W600) / Units600PerPixel * ScaleX));
+    }
+};
+
+int TrpDrawText::RunAt(const Paragraph& P, const Line& L, int K, int Ri)
+{
+    const int pos = std::min(L.Start + K, L.Start + std::max(0, L.Length - 1));
+    while (Ri + 1 < int(P.Runs.size()) && P.Runs[size_t(Ri) + 1].Start <= pos)
+        ++Ri;
+    return Ri;
+}
+
+int TrpDrawText::LineAdvances(
+    const Paragraph& P, const Line& L, const QString& Chars, int RunFrom, const DeviceMetrics& D, int CsDev)
+{
+    const int count = int(Chars.size());
+    FDevAdv.resize(size_t(count));
+    int ri = RunFrom;
+    long long sum = 0;
+    for (int k = 0; k < count; ++k) {
+        ri = RunAt(P, L, k, ri);
+        const TrpHTMLTag& t = P.Runs[size_t(ri)].Tag;
+        TrpFontMetricsCache* m = MetricsFor(t, D.Px(t.Size));
+        const bool small = t.SubType != ssNormal;
+        const int spacing = small ? int(rpRound(Extended(CsDev) / 1.5L)) : CsDev;
+        const char16_t c = Chars[k].unicode();
+        if (QChar::isHighSurrogate(c) && k + 1 < count && Chars[k + 1].isLowSurrogate()) {
+            // One character in two code units: its advance on the first,
+            // nothing on the second.
+            FDevAdv[size_t(k)] = m->PairAdvance(c, Chars[k + 1].unicode()) + spacing;
+            FDevAdv[size_t(k) + 1] = 0;
+            sum += FDevAdv[size_t(k)];
+            ++k;
+            continue;
+        }
+        const int a = m->Advance(c) + spacing;
+        FDevAdv[size_t(k)] = a;
+        sum += a;
+    }
+    return count > 0 ? int(sum) - CsDev : 0;
+}
+
+TrpDrawText::LinePlace TrpDrawText::AlignLine(const Paragraph& P, const Line& L, const QString& Chars,
+    int RunFrom, int Natural, int Avail, TrpHAlign HAlign, const DeviceMetrics& D)
+{
+    const int count = int(Chars.size());
+    int spaces = 0;
+    for (QChar c : Chars)
+        spaces += IsSpaceChar(c) ? 1 : 0;
+    LinePlace place;
+    if (HAlign == haBlock && !L.Flags.testFlag(lfLastOfParagraph) && spaces > 0) {
+        // Justified: the spaces take up the difference to the full width.
+        const long long extra = Avail - Natural;
+        const long long each = FloorDiv(extra, spaces);
+        const long long more = extra - each * spaces;
+        int j = 0;
+        for (int k = 0; k < count; ++k)
+            if (IsSpaceChar(Chars[k])) {
+                FDevAdv[size_t(k)] += int(each) + (j < more ? 1 : 0);
+                ++j;
+            }
+        place.Width = Avail;
+        return place;
+    }
+    // WYSIWYG: the line takes its layout width, spread over every character.
+    const int v = FWysiwyg ? D.Width(L.Width600) : Natural;
+    if (FWysiwyg && count > 0 && v != Natural)
+        for (int k = 0; k < count; ++k)
+            FDevAdv[size_t(k)] += Share(v - Natural, count, k);
+    place.Width = v;
+    TrpHAlign h = HAlign;
+    if (h == haBlock)
+        h = FRTLReading ? haRight : haLeft;
+    if (h == haRight) {
+        const TrpFontStyles s = P.Runs[size_t(RunFrom)].Tag.Style;
+        place.X0 = Avail - v - ((s & (fsBold | fsItalic)) && FRotation == 0 ? 1 : 0);
+    } else if (h == haCenter)
+        place.X0 = int(rpRound(Extended(Avail - v) / 2));
+    return place;
+}
+
+void TrpDrawText::DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCache& M, QStringView Seg,
+    const QList<QPointF>& Positions, int Baseline, int EdgeAdvance) const
+{
+    const QColor color = FMonoFont ? QColor(Qt::black) : rpQColor(Tag.Color);
+    C->setPen(color);
+    const QRawFont& raw = M.Raw();
+    if (TrpRecordingCanvas* recording = rpRecordingCanvas(C)) {
+        // One text output per run, as the search sees it.
+        const int left = int(std::min(Positions.front().x(), Positions.back().x()));
+        const int right = int(std::max(Positions.front().x(), Positions.back().x())) + EdgeAdvance;
+        const int descent = raw.isValid() ? int(rpRound(raw.descent())) : 0;
+        const QRect box(QPoint(left, Baseline - M.Ascent()), QPoint(right, Baseline + descent));
+        recording->AddTextOutput(Seg.toString(), C->transform().mapRect(box));
+    }
+    QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(Seg.toString()) : QList<quint32>();
+    bool complete = glyphs.size() == Seg.size();
+    for (qsizetype g = 0; complete && g < glyphs.size(); ++g)
+        complete = glyphs[g] != 0 || Seg[g].isSpace();
+    if (!complete) {
+        // Characters the font lacks: let the font fallback draw them.
+        QFont f = M.Font();
+        f.setUnderline(Tag.Style.testFlag(fsUnderline));
+        f.setStrikeOut(Tag.Style.testFlag(fsStrikeOut));
+        C->setFont(f);
+        for (qsizetype g = 0; g < Seg.size(); ++g) {
+            const qsizetype units = Seg[g].isHighSurrogate() && g + 1 < Seg.size() ? 2 : 1;
+            C->drawText(Positions[g], Seg.mid(g, units).toString());
+            g += units - 1;
+        }
+        return;
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(Positions);
+    C->drawGlyphRun(QPointF(0, 0), run);
+    // Rules drawn here span exactly the run's advances.
+    const qreal left = std::min(Positions.front().x(), Positions.back().x());
+    const qreal right = std::max(Positions.front().x(), Positions.back().x()) + EdgeAdvance;
+    const qreal thick = std::max<qreal>(1, std::round(raw.lineThickness()));
+    if (Tag.Style.testFlag(fsUnderline))
+        C->fillRect(QRectF(left, Baseline + std::max<qreal>(1, std::round(raw.underlinePosition())),
+                        right - left, thick),
+            color);
+    if (Tag.Style.testFlag(fsStrikeOut))
+        C->fillRect(QRectF(left, Baseline - std::round(raw.xHeight() / 2), right - left, thick), color);
+}
+
+void TrpDrawText::DrawLine(QPainter* C, const Line& L, int Left, int Top, int Avail, TrpHAlign HAlign,
+    const DeviceMetrics& D, int CsDev, int IndentDev)
+{
+    const Paragraph& p = FParas[size_t(L.Para)];
+    QString& chars = FLineChars;
+    chars = QStringView(p.Text).mid(L.Start, L.Length).toString();
+    if (L.Hyphen)
+        chars += u'-';
+    const int count = int(chars.size());
+    const int ri0 = RunIndexAt(p, L.Start);
+
+    const int natural = LineAdvances(p, L, chars, ri0, D, CsDev);
+    const int indent
+        = (HAlign == haLeft || HAlign == haBlock) && L.Flags.testFlag(lfFirstOfParagraph) ? IndentDev : 0;
+    const LinePlace place = AlignLine(p, L, chars, ri0, natural, Avail - indent, HAlign, D);
+    const int x0 = place.X0 + indent + Left;
+    const int width = place.Width;
+    // Lines with right-to-left text are placed in visual order; others
+    // keep the placement they always had.
+    const bool bidi = HasRightToLeft(chars);
+    const std::vector<int> lefts = bidi
+        ? VisualLefts(chars, FDevAdv, FRTLReading,
+            MetricsFor(p.Runs[size_t(ri0)].Tag, D.Px(p.Runs[size_t(ri0)].Tag.Size))->Font())
+        : std::vector<int>();
+
+    // Output run by run.
+    QList<QPointF>& positions = FPositions;
+    int k = 0;
+    int cum = 0;
+    int ri = ri0;
+    while (k < count) {
+        ri = RunAt(p, L, k, ri);
+        const TrpHTMLTag& t = p.Runs[size_t(ri)].Tag;
+        int end = count;
+        if (ri + 1 < int(p.Runs.size()))
+            end = std::min(count, std::max(k + 1, p.Runs[size_t(ri) + 1].Start - L.Start));
+        if (L.Hyphen && end == count - 1)
+            end = count; // the hyphen takes the style of the last run
+        TrpFontMetricsCache* mc = MetricsFor(t, D.Px(t.Size));
+        const int baseline
+            = Top + mc->Ascent() + (t.SubType == ssSubscript ? int(rpRound(t.Size * FScaleY)) : 0);
+        positions.resize(end - k);
+        for (int j = k; j < end; ++j) {
+            const int glyph = FDevAdv[size_t(j)] - CsDev;
+            const int x = bidi ? x0 + lefts[size_t(j)] : FRTLReading ? x0 + width - cum - glyph : x0 + cum;
+            positions[j - k] = QPointF(x, baseline);
+            cum += FDevAdv[size_t(j)];
+        }
+        DrawRun(C, t, *mc, QStringView(chars).mid(k, end - k), positions, baseline,
+            FDevAdv[size_t(FRTLReading ? k : end - 1)] - CsDev);
+        k = end;
+    }
+}
+
 void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
 {
     if (!C || FLines.empty())
         return;
-    const bool printer = rpIsPrinterCanvas(C);
-    const int dpiX = std::max(1, C->device()->logicalDpiX());
-    const int dpiY = std::max(1, C->device()->logicalDpiY());
-    auto devPx = [&](int Size) {
-        return std::max(1,
-            int(printer ? rpRound(Extended(dpiY) * Size * FPrintScale / 72)
-                        : rpRound(Extended(Size) * FScaleY * ScrPPI / 72)));
-    };
-    auto devWidth = [&](int W600) {
-        return int(printer ? rpRound(Extended(W600) * FPrintScale / (Extended(DefPPI) / dpiX))
-                           : rpRound(Extended(W600) / 6.25L * FScaleX));
-    };
+    DeviceMetrics d;
+    d.Printer = rpIsPrinterCanvas(C);
+    d.DpiX = std::max(1, C->device()->logicalDpiX());
+    d.DpiY = std::max(1, C->device()->logicalDpiY());
+    d.ScaleX = FScaleX;
+    d.ScaleY = FScaleY;
+    d.PrintScale = FPrintScale;
+    const bool printer = d.Printer;
     const int n = int(FLines.size());
     const int blockH
         = int(printer ? rpRound(
-                  n * (FLineSpacing * FScaleY + Extended(FH600) / (Extended(DefPPI) / dpiY / FPrintScale)))
-                      : rpRound(n * (FLineSpacing + Extended(FH600) / 6.25L) * FScaleY));
-    const int advance = devPx(FFontSize) + int(rpRound(FLineSpacing * FScaleY));
+                  n * (FLineSpacing * FScaleY + Extended(FH600) / (Extended(DefPPI) / d.DpiY / FPrintScale)))
+                      : rpRound(n * (FLineSpacing + Extended(FH600) / Units600PerPixel) * FScaleY));
+    const int advance = d.Px(FFontSize) + int(rpRound(FLineSpacing * FScaleY));
 
     // Local frame: x along the text, y down the lines, origin at the corner
     // the text starts from.
@@ -976,11 +1174,13 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
         y = int(rpRound(Extended(localH - fullH) / 2));
 
     const int indentDev = int(rpRound(FParagraphGap * FScaleX));
+    const auto indentOf
+        = [&](const Line& Ln) { return Ln.Flags.testFlag(lfFirstOfParagraph) ? indentDev : 0; };
     bool needClip = false;
     if (FClipped) {
         needClip = y < 0 || y + blockH > localH;
         for (const Line& l : FLines)
-            needClip = needClip || devWidth(l.Width600) + ((l.Flags & 1) ? indentDev : 0) > localW;
+            needClip = needClip || d.Width(l.Width600) + indentOf(l) > localW;
     }
     // On a screen one device pixel is a whole row: the text rectangle's extra
     // pixel (which rounds the layout up) and the accents that rise above a
@@ -1008,169 +1208,9 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
     }
 
     const int csDev = int(rpRound(FCharSpacing * FScaleX));
-    QString chars;
-    QList<QPointF> positions;
     for (int li = 0; li < n; ++li) {
-        if (hidden(oy + y)) {
-            if (li + 1 < n)
-                y += lineStep(li);
-            continue;
-        }
-        const Line& l = FLines[size_t(li)];
-        const Paragraph& p = FParas[size_t(l.Para)];
-        chars = QStringView(p.Text).mid(l.Start, l.Length).toString();
-        if (l.Hyphen)
-            chars += u'-';
-        const int count = int(chars.size());
-        const int ri0 = RunIndexAt(p, l.Start);
-
-        // Device advances, run by run.
-        FDevAdv.resize(size_t(count));
-        int ri = ri0;
-        long long sum = 0;
-        for (int k = 0; k < count; ++k) {
-            const int pos = std::min(l.Start + k, l.Start + std::max(0, l.Length - 1));
-            while (ri + 1 < int(p.Runs.size()) && p.Runs[size_t(ri) + 1].Start <= pos)
-                ++ri;
-            const TrpHTMLTag& t = p.Runs[size_t(ri)].Tag;
-            TrpFontMetricsCache* m = MetricsFor(t, devPx(t.Size));
-            const bool small = t.SubType != ssNormal;
-            const int spacing = small ? int(rpRound(Extended(csDev) / 1.5L)) : csDev;
-            const char16_t c = chars[k].unicode();
-            if (QChar::isHighSurrogate(c) && k + 1 < count && chars[k + 1].isLowSurrogate()) {
-                // One character in two code units: its advance on the first,
-                // nothing on the second.
-                FDevAdv[size_t(k)] = m->PairAdvance(c, chars[k + 1].unicode()) + spacing;
-                FDevAdv[size_t(k) + 1] = 0;
-                sum += FDevAdv[size_t(k)];
-                ++k;
-                continue;
-            }
-            const int a = m->Advance(c) + spacing;
-            FDevAdv[size_t(k)] = a;
-            sum += a;
-        }
-        const int m = count > 0 ? int(sum) - csDev : 0;
-        const int indent = ((HAlign == haLeft || HAlign == haBlock) && (l.Flags & 1)) ? indentDev : 0;
-        const int a = localW - indent;
-        int spaces = 0;
-        for (QChar c : chars)
-            spaces += IsSpaceChar(c) ? 1 : 0;
-        int x0 = 0, width = 0;
-        if (HAlign == haBlock && !(l.Flags & 2) && spaces > 0) {
-            // Justified: the spaces take up the difference to the full width.
-            const long long extra = a - m;
-            const long long each = FloorDiv(extra, spaces);
-            const long long more = extra - each * spaces;
-            int j = 0;
-            for (int k = 0; k < count; ++k)
-                if (IsSpaceChar(chars[k])) {
-                    FDevAdv[size_t(k)] += int(each) + (j < more ? 1 : 0);
-                    ++j;
-                }
-            width = a;
-        } else {
-            const int v = FWysiwyg ? devWidth(l.Width600) : m;
-            if (FWysiwyg && count > 0 && v != m)
-                for (int k = 0; k < count; ++k)
-                    FDevAdv[size_t(k)] += Share(v - m, count, k);
-            width = v;
-            TrpHAlign h = HAlign;
-            if (h == haBlock)
-                h = FRTLReading ? haRight : haLeft;
-            if (h == haRight) {
-                const TrpFontStyles s = p.Runs[size_t(ri0)].Tag.Style;
-                x0 = a - v - ((s & (fsBold | fsItalic)) && rot == 0 ? 1 : 0);
-            } else if (h == haCenter)
-                x0 = int(rpRound(Extended(a - v) / 2));
-        }
-        x0 += indent + ox;
-        const int lineTop = oy + y;
-        // Lines with right-to-left text are placed in visual order; others
-        // keep the placement they always had.
-        const bool bidi = HasRightToLeft(chars);
-        const std::vector<int> lefts = bidi
-            ? VisualLefts(chars, FDevAdv, FRTLReading,
-                MetricsFor(p.Runs[size_t(ri0)].Tag, devPx(p.Runs[size_t(ri0)].Tag.Size))->Font())
-            : std::vector<int>();
-
-        // Output run by run.
-        int k = 0;
-        int cum = 0;
-        ri = ri0;
-        while (k < count) {
-            const int pos = std::min(l.Start + k, l.Start + std::max(0, l.Length - 1));
-            while (ri + 1 < int(p.Runs.size()) && p.Runs[size_t(ri) + 1].Start <= pos)
-                ++ri;
-            const TrpHTMLTag& t = p.Runs[size_t(ri)].Tag;
-            int end = count;
-            if (ri + 1 < int(p.Runs.size()))
-                end = std::min(count, std::max(k + 1, p.Runs[size_t(ri) + 1].Start - l.Start));
-            if (l.Hyphen && end == count - 1)
-                end = count; // the hyphen takes the style of the last run
-            TrpFontMetricsCache* mc = MetricsFor(t, devPx(t.Size));
-            const int baseline
-                = lineTop + mc->Ascent() + (t.SubType == ssSubscript ? int(rpRound(t.Size * FScaleY)) : 0);
-            positions.resize(end - k);
-            for (int j = k; j < end; ++j) {
-                const int glyph = FDevAdv[size_t(j)] - csDev;
-                const int x = bidi ? x0 + lefts[size_t(j)]
-                    : FRTLReading  ? x0 + width - cum - glyph
-                                   : x0 + cum;
-                positions[j - k] = QPointF(x, baseline);
-                cum += FDevAdv[size_t(j)];
-            }
-            const QColor color = FMonoFont ? QColor(Qt::black) : rpQColor(t.Color);
-            C->setPen(color);
-            const QRawFont& raw = mc->Raw();
-            const QStringView seg = QStringView(chars).mid(k, end - k);
-            if (TrpRecordingCanvas* recording = rpRecordingCanvas(C)) {
-                // One text output per run, as the search sees it.
-                const int left = int(std::min(positions.front().x(), positions.back().x()));
-                const int right = int(std::max(positions.front().x(), positions.back().x()))
-                    + FDevAdv[size_t(FRTLReading ? k : end - 1)] - csDev;
-                const int descent = raw.isValid() ? int(rpRound(raw.descent())) : 0;
-                const QRect box(QPoint(left, baseline - mc->Ascent()), QPoint(right, baseline + descent));
-                recording->AddTextOutput(seg.toString(), C->transform().mapRect(box));
-            }
-            QList<quint32> glyphs
-                = raw.isValid() ? raw.glyphIndexesForString(seg.toString()) : QList<quint32>();
-            bool complete = glyphs.size() == seg.size();
-            for (qsizetype g = 0; complete && g < glyphs.size(); ++g)
-                complete = glyphs[g] != 0 || seg[g].isSpace();
-            if (complete) {
-                QGlyphRun run;
-                run.setRawFont(raw);
-                run.setGlyphIndexes(glyphs);
-                run.setPositions(positions);
-                C->drawGlyphRun(QPointF(0, 0), run);
-                // Rules drawn here span exactly the run's advances.
-                const qreal left = std::min(positions.front().x(), positions.back().x());
-                const qreal right = std::max(positions.front().x(), positions.back().x())
-                    + FDevAdv[size_t(FRTLReading ? k : end - 1)] - csDev;
-                const qreal thick = std::max<qreal>(1, std::round(raw.lineThickness()));
-                if (t.Style.testFlag(fsUnderline))
-                    C->fillRect(
-                        QRectF(left, baseline + std::max<qreal>(1, std::round(raw.underlinePosition())),
-                            right - left, thick),
-                        color);
-                if (t.Style.testFlag(fsStrikeOut))
-                    C->fillRect(
-                        QRectF(left, baseline - std::round(raw.xHeight() / 2), right - left, thick), color);
-            } else {
-                // Characters the font lacks: let the font fallback draw them.
-                QFont f = mc->Font();
-                f.setUnderline(t.Style.testFlag(fsUnderline));
-                f.setStrikeOut(t.Style.testFlag(fsStrikeOut));
-                C->setFont(f);
-                for (qsizetype g = 0; g < seg.size(); ++g) {
-                    const qsizetype units = seg[g].isHighSurrogate() && g + 1 < seg.size() ? 2 : 1;
-                    C->drawText(positions[g], seg.mid(g, units).toString());
-                    g += units - 1;
-                }
-            }
-            k = end;
-        }
+        if (!hidden(oy + y))
+            DrawLine(C, FLines[size_t(li)], ox, oy + y, localW, HAlign, d, csDev, indentDev);
         if (li + 1 < n)
             y += lineStep(li);
     }

@@ -16,6 +16,8 @@
 #include "rpClass.h"
 
 #include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -59,10 +61,10 @@ class TrpFontMetricsCache;
 
 class TrpDrawText {
 public:
-    // Size of the per-character position buffer of one measured line.
-    static constexpr int TempArraySize = 32768;
-    static constexpr int DefPPI = 600;
-    static constexpr int ScrPPI = 96;
+    static constexpr int DefPPI = 600; // layout widths are measured at this resolution
+    static constexpr int ScrPPI = 96; // a report pixel is a pixel at this resolution
+    // 600-dpi layout units per report pixel (6.25).
+    static constexpr Extended Units600PerPixel = Extended(DefPPI) / ScrPPI;
 
     TrpDrawText();
     ~TrpDrawText();
@@ -86,7 +88,6 @@ public:
     void SetText(const QStringList& Text, bool FirstParaBreak = false);
     void SetParaBreaks(bool FirstParaBreak, bool LastParaBreak);
     void SetMonoFont(bool Value) { FMonoFont = Value; }
-    void SetUseDefaultCharset(bool Value) { FUseDefaultCharset = Value; }
 
     void DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign);
 
@@ -109,7 +110,7 @@ public:
     QStringList WrappedText() const;
     int LineCount() const { return int(FLines.size()); }
     // Flags of a wrapped line: 1 first line of a paragraph, 2 last line.
-    int LineFlags(int Index) const { return FLines[size_t(Index)].Flags; }
+    int LineFlags(int Index) const { return FLines[size_t(Index)].Flags.toInt(); }
     // Width of a wrapped line at 600 dpi, character spacing included.
     int LineWidth600(int Index) const { return FLines[size_t(Index)].Width600; }
     // The style runs of a wrapped line, positions 1-based within the line.
@@ -130,11 +131,16 @@ public:
         QString Text; // tags removed
         std::vector<Run> Runs; // at least one; sorted by Start
     };
+    enum LineFlag {
+        lfFirstOfParagraph = 0x1, // indented by the paragraph gap
+        lfLastOfParagraph = 0x2, // never justified
+    };
+    Q_DECLARE_FLAGS(LineFlagSet, LineFlag)
     struct Line {
         int Para = 0;
         int Start = 0; // within the paragraph text
         int Length = 0;
-        int Flags = 0;
+        LineFlagSet Flags;
         int Width600 = 0;
         bool Hyphen = false; // ends with an added "-"
     };
@@ -151,6 +157,37 @@ private:
     int HyphenPoint(const Paragraph& P, const std::vector<int>& Adv, int WordStart, int WordEnd,
         int EdgeBefore, int Base, int Avail) const;
 
+    // --- drawing (DrawText's steps)
+    struct DeviceMetrics;
+    // Where a line's glyphs start (device pixels from the local origin) and
+    // how wide the line is drawn.
+    struct LinePlace {
+        int X0 = 0;
+        int Width = 0;
+    };
+    // The style run that holds character K of line L, searching on from run
+    // Ri (runs only move forward along a line).
+    static int RunAt(const Paragraph& P, const Line& L, int K, int Ri);
+    // Device advance of each character of the line's Chars into FDevAdv
+    // (output), runs from RunFrom on; returns their sum less one character
+    // spacing (CsDev), the line's natural width.
+    int LineAdvances(const Paragraph& P, const Line& L, const QString& Chars, int RunFrom,
+        const DeviceMetrics& D, int CsDev);
+    // Justifies or aligns the line in Avail pixels (its indent taken off
+    // already): widens FDevAdv (spaces for block alignment, every character
+    // for WYSIWYG widths) and gives where the line starts.
+    LinePlace AlignLine(const Paragraph& P, const Line& L, const QString& Chars, int RunFrom, int Natural,
+        int Avail, TrpHAlign HAlign, const DeviceMetrics& D);
+    // Draws line L with its top at Top and the local origin's x at Left, in
+    // Avail pixels of width.
+    void DrawLine(QPainter* C, const Line& L, int Left, int Top, int Avail, TrpHAlign HAlign,
+        const DeviceMetrics& D, int CsDev, int IndentDev);
+    // Draws Seg, text in one style, at Positions (one per character, on
+    // Baseline); EdgeAdvance is the advance of its last character in reading
+    // order, which ends its rules and its recorded box.
+    void DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCache& M, QStringView Seg,
+        const QList<QPointF>& Positions, int Baseline, int EdgeAdvance) const;
+
     // Font
     QString FFamily;
     int FFontSize = 10;
@@ -162,7 +199,7 @@ private:
 
     // Options
     bool FWordWrap = true, FHTMLTags = false, FRTLReading = false, FWordBreak = false;
-    bool FClipped = true, FWysiwyg = true, FMonoFont = false, FUseDefaultCharset = false;
+    bool FClipped = true, FWysiwyg = true, FMonoFont = false;
     int FRotation = 0;
 
     Extended FParagraphGap = 0, FCharSpacing = 0, FLineSpacing = 2;
@@ -174,7 +211,10 @@ private:
     std::vector<Line> FLines;
     mutable std::vector<int> FAdv; // scratch
     mutable std::vector<int> FDevAdv; // scratch
+    QString FLineChars; // scratch of DrawLine
+    QList<QPointF> FPositions; // scratch of DrawLine
 };
+Q_DECLARE_OPERATORS_FOR_FLAGS(TrpDrawText::LineFlagSet)
 
 // Brackets one use of the shared text layout with Lock and Unlock.
 class TrpDrawTextLocker {

@@ -19,15 +19,14 @@ class TrpHighlight : public TrpPersistent {
     RP_FIELD(bool, ApplyFrame, false)
     RP_FIELD(bool, Visible, true)
 public:
-    TrpHighlight();
     TrpFont* Font() { return &FFont; }
     TrpFrame* Frame() { return &FFrame; }
-    TrpCustomFill* Fill() { return FFill.get(); }
-    TrpFillType FillType() const { return FFill->FillType(); }
-    void SetFillType(TrpFillType Value);
+    TrpCustomFill* Fill() { return FFill.Get(); }
+    TrpFillType FillType() const { return FFill.Kind(); }
+    void SetFillType(TrpFillType Value) { FFill.SetKind(Value); }
 
 private:
     TrpFont FFont;
     TrpFrame FFrame;
-    std::unique_ptr<TrpCustomFill> FFill;
+    TrpFillSlot FFill;
 };

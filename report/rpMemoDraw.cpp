@@ -26,7 +26,6 @@ void rpSetupDrawText(const TrpCustomMemoView& Memo, TrpDrawText& Text)
     Text.SetOptions(Memo.WordWrap(), Memo.AllowHTMLTags(), Memo.RTLReading(), Memo.WordBreak(),
         Memo.Clipped(), Memo.Wysiwyg(), Memo.Rotation());
     Text.SetGaps(Memo.ParagraphGap(), Memo.CharSpacing(), Memo.LineSpacing());
-    Text.SetUseDefaultCharset(Memo.UseDefaultCharset());
     Text.SetMonoFont(Memo.DrawAsMask());
 }
 

@@ -82,7 +82,7 @@ public:
     Extended CalcHeight() override;
     // Width of the widest line with the insets, a whole number.
     virtual Extended CalcWidth();
-    // Fill, frame, underlines and the laid-out text (rpViewDraw.cpp).
+    // Fill, frame, underlines and the laid-out text.
     void Draw(
         QPainter* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX, Extended AOffsetY) override;
     // Also sets TextRect.

@@ -50,8 +50,7 @@ class TrpReportPage : public TrpPage {
     RP_FIELD(QString, OnAfterPrint, QString())
     RP_FIELD(QString, OnManualBuild, QString())
 public:
-    // The page background: the back picture at the printable area's corner
-    // (rpViewDraw.cpp).
+    // The page background: the back picture at the printable area's corner.
     void Draw(QPainter* Canvas, Extended ScaleX, Extended ScaleY, Extended OffsetX, Extended OffsetY);
     // Image file bytes of the back picture; empty for none.
     const QByteArray& BackPicture() const { return FBackPicture; }

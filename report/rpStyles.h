@@ -18,17 +18,16 @@ class TrpStyleItem : public TrpPersistent {
     RP_FIELD(bool, ApplyFill, true)
     RP_FIELD(bool, ApplyFrame, true)
 public:
-    TrpStyleItem();
     TrpFont* Font() { return &FFont; }
     TrpFrame* Frame() { return &FFrame; }
-    TrpCustomFill* Fill() const { return FFill.get(); }
-    TrpFillType FillType() const { return FFill->FillType(); }
-    void SetFillType(TrpFillType Value);
+    TrpCustomFill* Fill() const { return FFill.Get(); }
+    TrpFillType FillType() const { return FFill.Kind(); }
+    void SetFillType(TrpFillType Value) { FFill.SetKind(Value); }
 
 private:
     TrpFont FFont;
     TrpFrame FFrame;
-    std::unique_ptr<TrpCustomFill> FFill;
+    TrpFillSlot FFill;
 };
 
 class TrpStyles {

@@ -40,11 +40,11 @@ public:
 
     TrpFrame* Frame() { return &FFrame; }
     const TrpFrame* Frame() const { return &FFrame; }
-    TrpCustomFill* Fill() const { return FFill.get(); }
-    TrpFillType FillType() const { return FFill->FillType(); }
+    TrpCustomFill* Fill() const { return FFill.Get(); }
+    TrpFillType FillType() const { return FFill.Kind(); }
     // Replaces the fill object when the kind changes.
-    void SetFillType(TrpFillType Value);
-    void SetFill(const TrpCustomFill& Value) { FFill = Value.Clone(); }
+    void SetFillType(TrpFillType Value) { FFill.SetKind(Value); }
+    void SetFill(const TrpCustomFill& Value) { FFill.Set(Value); }
     TrpHyperlink* Hyperlink() { return &FHyperlink; }
     const TrpHyperlink* Hyperlink() const { return &FHyperlink; }
     // Fill.BackColor of a brush fill; clNone for other fills.
@@ -53,7 +53,7 @@ public:
     bool Printable() const { return Visibility().testFlag(vsPrint); }
     void SetPrintable(bool Value);
 
-    // Device rectangle, fill, frame (rpViewDraw.cpp).
+    // Device rectangle, fill, frame.
     void Draw(
         QPainter* Canvas, Extended ScaleX, Extended ScaleY, Extended OffsetX, Extended OffsetY) override;
     // Remembers canvas, scales and offsets and sets X ... FrameWidth.
@@ -92,7 +92,7 @@ public:
 private:
     TrpDataSetLink FDataSet;
     TrpFrame FFrame;
-    std::unique_ptr<TrpCustomFill> FFill;
+    TrpFillSlot FFill;
     TrpHyperlink FHyperlink;
 };
 

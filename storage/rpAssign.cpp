@@ -1,3 +1,6 @@
+// Copying published properties between two objects by walking the source
+// class's property table: plain values and nested objects first, the
+// references to other components last, as reading a stored form does.
 #include "rpAssign.h"
 
 #include "rpPersistent.h"

@@ -1,3 +1,6 @@
+// pelmora-tool's PDF output: the --pdf option, the display-less GUI
+// application that drawing text needs, and the prepared pages written
+// through the preview's own export.
 #include "PdfOutput.h"
 
 #include "PelmoraError.h"

@@ -186,7 +186,6 @@ int RunPrepareCommand(const QStringList& arguments)
         TDbTable table;
         OpenView(table, options.View);
 
-        rpRegisterPreviewPages();
         TrpDBDataset dataSet;
         dataSet.SetDataSet(&table);
         TrpReport report;

@@ -25,7 +25,6 @@ void Write(FILE* out, const QString& text)
 
 std::unique_ptr<TrpReport> LoadReport(const QString& FileName)
 {
-    rpRegisterPreviewPages();
     auto report = std::make_unique<TrpReport>();
     report->EngineOptions()->SetEnableThreadSafe(true);
     if (!report->PreviewPages())

@@ -169,7 +169,6 @@ int main(int argc, char** argv)
         if (Type == QtFatalMsg)
             std::fprintf(stderr, "pelmora-tool: %s\n", Message.toLocal8Bit().constData());
     });
-    rpRegisterPreviewPages();
     if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
         PrintUsage(stdout);
         return argc < 2 ? 1 : 0;

@@ -34,25 +34,7 @@ public:
     {
         const QString path = Dir.filePath(QStringLiteral("log.mdb"));
         CreateExpenseLogFile(path);
-        {
-            TDbConnection connection;
-            connection.Open(path);
-            connection.Execute(QStringLiteral("BEGIN"));
-            auto insert
-                = connection.Prepare(QStringLiteral("INSERT INTO table1 (car, partname, jobdate, mileage, "
-                                                    "descr, price) VALUES (?, ?, ?, ?, ?, ?)"));
-            for (int n = 1; n <= Count; ++n) {
-                insert->Bind(1, TDbValue::Text(UserCarName(n)));
-                insert->Bind(2, TDbValue::Text(UserPartName(n)));
-                insert->Bind(3, TDbValue::Text(QStringLiteral("01.02.2020")));
-                insert->Bind(4, TDbValue::Integer(n * 10));
-                insert->Bind(5, TDbValue::Text(QString()));
-                insert->Bind(6, TDbValue::Integer(n));
-                insert->Step();
-                insert->Reset();
-            }
-            connection.Execute(QStringLiteral("COMMIT"));
-        }
+        FillExpenseLog(path, Count, UserRow);
         Table = OpenExpenseLog(path);
         DataSet.SetDataSet(Table.get());
         BuildExpenseReport(Report, DataSet);

@@ -29,11 +29,7 @@ class PrintCommandTest : public AppFixture {
 protected:
     std::unique_ptr<TForm1> Form;
 
-    void SetUp() override
-    {
-        rpRegisterPreviewPages();
-        rpInstallPreview(Test.Services);
-    }
+    void SetUp() override { rpInstallPreview(Test.Services); }
     void TearDown() override { TrpReport::SetShowPreview(nullptr); }
 
     void StartWith(const std::vector<TRow>& rows)

@@ -255,7 +255,6 @@ TEST_F(StatisticsFormTest, OpeningAgainReadsTheLogAfreshInTheSameWindow)
 
 TEST_F(StatisticsFormTest, PrintOpensTheStatisticsReportInThePreview)
 {
-    rpRegisterPreviewPages();
     rpInstallPreview(Test.Services);
     QString status;
     QStringList choice;

@@ -5,6 +5,8 @@
 #include "DbConnection.h"
 #include "DbTable.h"
 #include "ExpenseDatabase.h"
+#include "ExpenseLogRows.h"
+#include "user_texts.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -25,4 +27,12 @@ inline std::unique_ptr<TDbTable> OpenExpenseLog(const QString& Path)
     table->SetTableName(ExpenseTableName);
     table->Open();
     return table;
+}
+
+// Row N of the report tests' logs: the users' car and part names, one job
+// date, mileage N * 10 and price N.
+inline TExpenseRow UserRow(int N)
+{
+    return { UserCarName(N), UserPartName(N), QStringLiteral("01.02.2020"), N * 10, TDbValue::Text(QString()),
+        N };
 }

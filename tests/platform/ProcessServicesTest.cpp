@@ -1,5 +1,5 @@
 // Single-instance lock, program directory, calendar, terminate and shell doubles.
-#include "Services.h"
+#include "FakeServices.h"
 #include "SingleInstanceLock.h"
 #include "qt_print.h"
 #include "refused_writes.h"

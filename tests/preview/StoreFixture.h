@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../common/user_texts.h"
+#include "ExpenseLogRows.h"
 #include "rpClass.h"
 #include "rpEngine.h"
 #include "rpPreviewPages.h"
@@ -69,7 +70,6 @@ struct ExpenseTemplate {
     // The expense report's own template, as the program loads it.
     ExpenseTemplate()
     {
-        rpRegisterPreviewPages();
         Report = std::make_unique<TrpReport>();
         rpLoadTemplateFile(*Report, QStringLiteral(":/templates/expenses.xml"));
         OwnedEngine = std::make_unique<StoreEngine>(Report.get());
@@ -114,14 +114,13 @@ struct ExpenseTemplate {
         return band;
     }
 
-    // The texts of row N, as the engine would print them.
+    // The texts of row N, as the engine would print them: the benchmark
+    // row with the users' car and part names.
     static std::array<QString, 5> RowTexts(int N)
     {
-        return { UserCarName(N), UserPartName(N),
-            QStringLiteral("%1.%2.2020")
-                .arg(1 + N % 28, 2, 10, QLatin1Char('0'))
-                .arg(1 + N % 12, 2, 10, QLatin1Char('0')),
-            QString::number(N * 10), QString::number(N % 1000) };
+        const TExpenseRow row = BenchmarkRow(N);
+        return { UserCarName(N), UserPartName(N), row.Date, QString::number(row.Mileage),
+            QString::number(row.Price) };
     }
 
     // Places Band at Top with the given memo texts (in child order), the way

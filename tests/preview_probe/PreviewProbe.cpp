@@ -63,7 +63,6 @@ void When(std::function<bool()> Ready, std::function<void()> Then)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    rpRegisterPreviewPages();
     TServices services = TServices::Real();
     rpInstallPreview(services);
 

@@ -1,7 +1,8 @@
 // pelmora-tool eval, run as a program: one line "Kind: text" per expression,
 // the same output whatever the machine's locale, and errors on standard error
 // with exit status 1.
-#include <QProcess>
+#include "tool_log.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -20,20 +21,15 @@ class EvalCommandTest : public ::testing::TestWithParam<TEvalCase> { };
 TEST_P(EvalCommandTest, PrintsKindAndTextOrFails)
 {
     const TEvalCase& c = GetParam();
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // A comma-decimal locale must not leak into the output.
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
-    process.setProcessEnvironment(env);
     QStringList args { QStringLiteral("eval") };
     if (c.Locale)
         args << QStringLiteral("--locale") << QString::fromUtf8(c.Locale);
     args << QString::fromUtf8(c.Expression);
-    process.start(QStringLiteral(PELMORA_TOOL_BINARY), args);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), c.Status);
-    const QString out
-        = QString::fromUtf8(c.Status == 0 ? process.readAllStandardOutput() : process.readAllStandardError());
+    // Under a comma-decimal locale, which must not leak into the output.
+    const TToolRun r = RunTool(args);
+    ASSERT_TRUE(r.Finished);
+    EXPECT_EQ(r.Status, c.Status);
+    const QString out = c.Status == 0 ? r.Text() : r.Err;
     EXPECT_EQ(out.trimmed(), QString::fromUtf8(c.Output));
 }
 
@@ -78,13 +74,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, EvalCommandTest,
 // A message is shown on standard error; standard output keeps only the result.
 TEST(EvalCommandMessageTest, ShowMessageWritesStandardError)
 {
-    QProcess process;
-    process.start(QStringLiteral(PELMORA_TOOL_BINARY),
-        { QStringLiteral("eval"), QStringLiteral("ShowMessage('half ' + '1/2')") });
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("Null: \n"));
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), QStringLiteral("half 1/2\n"));
+    const TToolRun r = RunTool(
+        { QStringLiteral("eval"), QStringLiteral("ShowMessage('half ' + '1/2')") }, ToolLocale(QString()));
+    ASSERT_TRUE(r.Finished);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Text(), QStringLiteral("Null: \n"));
+    EXPECT_EQ(r.Err, QStringLiteral("half 1/2\n"));
 }
 
 } // namespace

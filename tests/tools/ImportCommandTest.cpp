@@ -2,6 +2,7 @@
 // the rows carried over, the refusals that must leave no NEW behind, and
 // list and prepare pointing at the import when given such a file.
 #include "jet_log.h"
+#include "tool_log.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,13 +15,11 @@ struct TRun {
     QString Out, Err;
 };
 
-TRun RunTool(const QStringList& args)
+// The tool under the machine's own locale.
+TRun Tool(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(PELMORA_TOOL_BINARY), args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
+    const TToolRun r = RunTool(args, ToolLocale(QString()));
+    return { r.Status, r.Text(), r.Err };
 }
 
 } // namespace
@@ -39,14 +38,14 @@ protected:
 TEST_F(ImportCommandTest, CarriesEveryRowAndSaysHowMany)
 {
     const QString old = Old(), log = File(QStringLiteral("Новый журнал.mdb"));
-    const TRun r = RunTool({ QStringLiteral("import"), old, log });
+    const TRun r = Tool({ QStringLiteral("import"), old, log });
     ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QStringLiteral("283 rows imported into %1\n").arg(log));
     EXPECT_EQ(LogRows(log), ExpectedJetRows());
     EXPECT_EQ(ReadAll(old), ReadAll(JetLogFixture()));
 
     // The new log is an ordinary log now: list reads it.
-    const TRun list = RunTool({ QStringLiteral("list"), log, QStringLiteral("--total") });
+    const TRun list = Tool({ QStringLiteral("list"), log, QStringLiteral("--total") });
     EXPECT_EQ(list.Status, 0) << list.Err.toStdString();
 }
 
@@ -70,7 +69,7 @@ TEST_F(ImportCommandTest, FailuresExitWithOneAndLeaveNoNewFile)
     for (const auto& c : cases) {
         const QString old = Old(c.oldBytes);
         const QStringList before = FilesIn(Dir.path());
-        const TRun r = RunTool(
+        const TRun r = Tool(
             QStringList { QStringLiteral("import"), old, File(QStringLiteral("new.mdb")) } + c.extraArgs);
         EXPECT_EQ(r.Status, 1) << c.name;
         EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.message))) << c.name << ": " << r.Err.toStdString();
@@ -83,7 +82,7 @@ TEST_F(ImportCommandTest, NeverWritesOverAnExistingNew)
 {
     const QString taken = File(QStringLiteral("new.mdb"));
     WriteAll(taken, "not mine to lose");
-    const TRun r = RunTool({ QStringLiteral("import"), Old(), taken });
+    const TRun r = Tool({ QStringLiteral("import"), Old(), taken });
     EXPECT_EQ(r.Status, 1);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("уже существует"))) << r.Err.toStdString();
     EXPECT_EQ(ReadAll(taken), QByteArray("not mine to lose"));
@@ -93,7 +92,7 @@ TEST_F(ImportCommandTest, ListAndPrepareSayTheFileMustBeImportedFirst)
 {
     const QString old = Old();
     for (const char* command : { "list", "prepare" }) {
-        const TRun r = RunTool({ QString::fromLatin1(command), old });
+        const TRun r = Tool({ QString::fromLatin1(command), old });
         EXPECT_EQ(r.Status, 1) << command;
         EXPECT_TRUE(r.Err.contains(
             QStringLiteral("must be imported first: pelmora-tool import '%1' NEW.mdb").arg(old)))

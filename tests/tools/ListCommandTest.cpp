@@ -5,6 +5,7 @@
 #include "DbTable.h"
 #include "ExpenseDatabase.h"
 #include "expense_log.h"
+#include "tool_log.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,14 +44,8 @@ protected:
     }
     static TResult Run(const QStringList& args, const QString& locale = QStringLiteral("ru_RU.UTF-8"))
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), locale);
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(PELMORA_TOOL_BINARY), QStringList { QStringLiteral("list") } + args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()) };
+        const TToolRun r = RunTool(QStringList { QStringLiteral("list") } + args, ToolLocale(locale));
+        return { r.Status, r.Text(), r.Err };
     }
     QString Log() const
     {

@@ -27,21 +27,12 @@ protected:
     // Rows 1..Count as the benchmark makes them; Changes overrides partnames.
     QString MakeLog(int Count, const std::map<int, QString>& Partnames = {}) const
     {
-        return MakeToolLog(Dir, Count, [&](int N) {
-            const auto part = Partnames.find(N);
-            return part != Partnames.end() ? part->second : UserPartName(N);
-        });
+        return MakeToolLog(Dir, Count, Partnames);
     }
     static TResult Run(const QStringList& args)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(PELMORA_TOOL_BINARY), QStringList { QStringLiteral("prepare") } + args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()) };
+        const TToolRun r = RunTool(QStringList { QStringLiteral("prepare") } + args);
+        return { r.Status, r.Text(), r.Err };
     }
     static QStringList Lines(const QString& Out, const QString& Prefix)
     {

@@ -27,12 +27,9 @@ protected:
     }
     static TResult Tool(const QStringList& Args)
     {
-        QProcess process;
-        process.start(QStringLiteral(PELMORA_TOOL_BINARY), QStringList { QStringLiteral("prepare") } + Args);
-        if (!process.waitForFinished(120000))
-            return { -1, QString(), QStringLiteral("pelmora-tool did not finish") };
-        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()) };
+        const TToolRun r
+            = RunTool(QStringList { QStringLiteral("prepare") } + Args, ToolLocale(QString(), 120000));
+        return { r.Status, r.Text(), r.Err };
     }
 
     QTemporaryDir Dir;

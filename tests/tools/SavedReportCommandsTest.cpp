@@ -25,10 +25,7 @@ protected:
 
     QString MakeLog(int Count, const std::map<int, QString>& Partnames = {}) const
     {
-        return MakeToolLog(Dir, Count, [&](int N) {
-            const auto part = Partnames.find(N);
-            return part != Partnames.end() ? part->second : UserPartName(N);
-        });
+        return MakeToolLog(Dir, Count, Partnames);
     }
     static TResult Run(const QStringList& args)
     {

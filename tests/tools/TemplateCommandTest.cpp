@@ -33,20 +33,10 @@ protected:
     {
         const QString path = Dir.filePath(QStringLiteral("журнал.mdb"));
         CreateExpenseLogFile(path);
-        TDbConnection connection;
-        connection.Open(path);
-        auto insert = connection.Prepare(QStringLiteral(
-            "INSERT INTO table1 (car, partname, jobdate, mileage, descr, price) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (const TRow& r : Rows) {
-            insert->Bind(1, TDbValue::Text(r.Car));
-            insert->Bind(2, TDbValue::Text(r.Part));
-            insert->Bind(3, TDbValue::Text(r.Date));
-            insert->Bind(4, TDbValue::Integer(r.Mileage));
-            insert->Bind(5, TDbValue::Text(r.Descr));
-            insert->Bind(6, TDbValue::Integer(r.Price));
-            insert->Step();
-            insert->Reset();
-        }
+        FillExpenseLog(path, int(Rows.size()), [&](int N) {
+            const TRow& r = Rows[N - 1];
+            return TExpenseRow { r.Car, r.Part, r.Date, r.Mileage, TDbValue::Text(r.Descr), r.Price };
+        });
         return path;
     }
 

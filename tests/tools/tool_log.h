@@ -1,60 +1,86 @@
-// The expense logs the pelmora-tool tests run on: rows 1..Count as the
-// benchmark makes them (seven cars, dates over ten years, prices below 1000),
-// the cars named as users name them (Cyrillic, diacritics, quotes, "№", "&",
-// "<", ">"), each row's part name given by the test.
+// How the pelmora-tool tests run the tool, and the expense logs they run it
+// on: rows 1..Count as the benchmark makes them (seven cars, dates over ten
+// years, prices below 1000), the cars named as users name them (Cyrillic,
+// diacritics, quotes, "№", "&", "<", ">"), each row's part name given by
+// the test.
 #pragma once
 
-#include "DbConnection.h"
+#include "ExpenseLogRows.h"
 #include "expense_log.h"
 #include "user_texts.h"
 
-#include <QDate>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
+#include <map>
 
 inline QString MakeToolLog(const QTemporaryDir& Dir, int Count, const std::function<QString(int)>& Partname)
 {
     const QString path = Dir.filePath(QStringLiteral("log.mdb"));
     CreateExpenseLogFile(path);
-    TDbConnection connection;
-    connection.Open(path);
-    connection.Execute(QStringLiteral("BEGIN"));
-    auto insert = connection.Prepare(QStringLiteral(
-        "INSERT INTO table1 (car, partname, jobdate, mileage, descr, price) VALUES (?, ?, ?, ?, ?, ?)"));
-    for (int n = 1; n <= Count; ++n) {
-        insert->Bind(1, TDbValue::Text(UserCarName(n)));
-        insert->Bind(2, TDbValue::Text(Partname(n)));
-        insert->Bind(
-            3, TDbValue::Text(QDate(2020, 1, 1).addDays(n % 3650).toString(QStringLiteral("dd.MM.yyyy"))));
-        insert->Bind(4, TDbValue::Integer(n * 10));
-        insert->Bind(5, TDbValue::Text(QString()));
-        insert->Bind(6, TDbValue::Integer(n % 1000));
-        insert->Step();
-        insert->Reset();
-    }
-    connection.Execute(QStringLiteral("COMMIT"));
+    FillExpenseLog(path, Count, [&](int N) {
+        TExpenseRow row = BenchmarkRow(N);
+        row.Car = UserCarName(N);
+        row.Part = Partname(N);
+        return row;
+    });
     return path;
 }
 
-// pelmora-tool run as a program with a Russian locale (dates dd.MM.yyyy):
-// its exit status, standard output as bytes and standard error as text.
+// Rows 1..Count with the users' part names, Partnames overriding some.
+inline QString MakeToolLog(const QTemporaryDir& Dir, int Count, const std::map<int, QString>& Partnames)
+{
+    return MakeToolLog(Dir, Count, [&](int N) {
+        const auto part = Partnames.find(N);
+        return part != Partnames.end() ? part->second : UserPartName(N);
+    });
+}
+
+// pelmora-tool run as a program: its exit status (-1 when it did not
+// finish), standard output as bytes and standard error as text.
 struct TToolRun {
     int Status;
     QByteArray Out;
     QString Err;
+    bool Finished = true;
     QString Text() const { return QString::fromUtf8(Out); }
 };
 
-inline TToolRun RunTool(const QStringList& Args)
+// How a test runs the tool: LC_ALL for the run (Russian dates, dd.MM.yyyy,
+// unless a test names another; empty keeps the machine's own), variables
+// the program runs without, and how long it may take.
+struct TToolEnv {
+    QString Locale = QStringLiteral("ru_RU.UTF-8");
+    QStringList Unset;
+    int TimeoutMs = 60000;
+};
+
+// A run under Locale (empty: the machine's own).
+inline TToolEnv ToolLocale(const QString& Locale, int TimeoutMs = 60000)
+{
+    TToolEnv env;
+    env.Locale = Locale;
+    env.TimeoutMs = TimeoutMs;
+    return env;
+}
+
+inline TToolRun RunTool(const QStringList& Args, const TToolEnv& Env = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    if (!Env.Locale.isEmpty())
+        env.insert(QStringLiteral("LC_ALL"), Env.Locale);
+    for (const QString& name : Env.Unset)
+        env.remove(name);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(PELMORA_TOOL_BINARY), Args);
-    EXPECT_TRUE(process.waitForFinished(60000));
+    const bool finished = process.waitForFinished(Env.TimeoutMs);
+    EXPECT_TRUE(finished) << "pelmora-tool did not finish";
+    if (!finished)
+        return { -1, QByteArray(), QStringLiteral("pelmora-tool did not finish"), false };
     return { process.exitCode(), process.readAllStandardOutput(),
         QString::fromUtf8(process.readAllStandardError()) };
 }
