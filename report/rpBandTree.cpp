@@ -14,7 +14,7 @@
 // footer yet.
 #include "rpClass.h"
 #include "rpDBSet.h"
-#include "rpEngine.h"
+#include "rpEngine_p.h"
 #include "rpRes.h"
 #include "rpStretch.h"
 
@@ -65,21 +65,21 @@ TrpBand* FooterOwner(const std::vector<TrpBand*>& List, size_t Index)
 
 } // namespace
 
-TrpDataSet* TrpEngine::VirtualDataSetFor(TrpDataBand* Band)
+TrpDataSet* TrpEnginePrivate::VirtualDataSetFor(TrpDataBand* Band)
 {
     auto set = std::make_unique<TrpUserDataSet>();
     set->SetRangeEnd(reCount);
     set->SetRangeEndCount(Band->RowCount());
-    set->SetReportRef(Report());
+    set->SetReportRef(q->Report());
     set->Initialize();
     TrpDataSet* raw = set.get();
     FVirtualDataSets.emplace_back(Band, std::move(set));
     return raw;
 }
 
-void TrpEngine::BuildBandTree(TrpReportPage* APage, bool Vertical)
+void TrpEnginePrivate::BuildBandTree(TrpReportPage* APage, bool Vertical)
 {
-    TrpReport* report = Report();
+    TrpReport* report = q->Report();
     APage->AlignChildren();
     std::vector<TrpBand*>& subBands = Vertical ? APage->VSubBands : APage->SubBands;
     subBands.clear();

@@ -31,7 +31,7 @@
 // Failures: band-tree and data-set errors stop the run before any page is
 // made (Run returns false). An exception from an expression leaves Run; the
 // run guard still finalises the data sets and the store.
-#include "rpEngine.h"
+#include "rpEngine_p.h"
 
 #include "rpClass.h"
 #include "rpCustomPreviewPages.h"
@@ -141,7 +141,7 @@ bool TrpCustomEngine::InvariantsHold() const
 
 // Opens a run and, however the run ends, finalises it: the data sets, the
 // store, the Running flag and the report's engine link.
-class TrpEngine::TrpRunGuard {
+class TrpEnginePrivate::TrpRunGuard {
 public:
     explicit TrpRunGuard(TrpEngine& AEngine)
         : FEngine(AEngine)
@@ -156,19 +156,19 @@ public:
             if (FDataSetsInitialized) {
                 TrpReportDataSets& sets = report->DataSets();
                 for (int i = 0; i < sets.Count(); ++i)
-                    if (TrpDataSet* d = sets.Items(i).DataSet())
-                        d->Finalize();
+                    if (TrpDataSet* data = sets.Items(i).DataSet())
+                        data->Finalize();
             }
         } catch (const std::exception& e) {
             report->AddError(QString::fromUtf8(e.what()));
         }
-        for (const auto& [band, d] : FEngine.FVirtualDataSets) {
-            d->Finalize();
+        for (const auto& [band, data] : FEngine.d->FVirtualDataSets) {
+            data->Finalize();
             band->VirtualDataSet = nullptr;
         }
         if (TrpCustomPreviewPages* pages = FEngine.PreviewPages())
             pages->Finish();
-        FEngine.FKeep.Reset();
+        FEngine.d->FKeep.Reset();
         FEngine.SetSecondScriptCall(false);
         FEngine.SetRunning(false);
         report->SetEngine(FSavedEngine);
@@ -187,10 +187,28 @@ private:
 
 TrpEngine::TrpEngine(TrpReport* AReport)
     : TrpCustomEngine(AReport)
+    , d(std::make_unique<TrpEnginePrivate>(this))
 {
 }
 
 TrpEngine::~TrpEngine() = default;
+
+TrpEnginePrivate::TrpEnginePrivate(TrpEngine* Engine)
+    : q(Engine)
+{
+}
+
+TrpEnginePrivate::~TrpEnginePrivate() = default;
+
+TrpReportPage* TrpEngine::Page() const
+{
+    return d->FPage;
+}
+
+const std::vector<TrpHeaderListItem>& TrpEngine::HeaderList() const
+{
+    return d->FHeaderList;
+}
 
 int TrpEngine::LogicalPageNo() const
 {
@@ -214,21 +232,21 @@ bool TrpEngine::InvariantsHold() const
 {
     if (!TrpCustomEngine::InvariantsHold())
         return false;
-    if (!FKeep.InvariantHolds() || (FKeep.IsOpen() && !Running()))
+    if (!d->FKeep.InvariantHolds() || (d->FKeep.IsOpen() && !Running()))
         return false;
     if (Running() && Report()->Engine() != this)
         return false;
     return true;
 }
 
-bool TrpEngine::Terminated() const
+bool TrpEnginePrivate::Terminated() const
 {
-    return Report()->Terminated();
+    return q->Report()->Terminated();
 }
 
-void TrpEngine::PumpMessages()
+void TrpEnginePrivate::PumpMessages()
 {
-    if (Report()->EngineOptions()->EnableThreadSafe())
+    if (q->Report()->EngineOptions()->EnableThreadSafe())
         return;
     // Often enough for a Cancel button, rarely enough to cost nothing.
     static thread_local QElapsedTimer last;
@@ -238,15 +256,15 @@ void TrpEngine::PumpMessages()
     QCoreApplication::processEvents();
 }
 
-void TrpEngine::FireEvent(TrpComponent* /*Sender*/, const QString& Procedure)
+void TrpEnginePrivate::FireEvent(TrpComponent* /*Sender*/, const QString& Procedure)
 {
     if (Procedure.isEmpty())
         return;
     // A procedure of the report script, called through the expression
     // engine; a name the script does not declare is ignored.
-    TscCustomVariable* proc = Report()->Script()->FindLocal(Procedure);
+    TscCustomVariable* proc = q->Report()->Script()->FindLocal(Procedure);
     if (proc && proc->IsCallable())
-        Report()->Calc(Procedure);
+        q->Report()->Calc(Procedure);
 }
 
 // ------------------------------------------------------------ heights
@@ -254,10 +272,10 @@ void TrpEngine::FireEvent(TrpComponent* /*Sender*/, const QString& Procedure)
 Extended TrpEngine::HeaderHeight()
 {
     Extended h = 0;
-    if (!FPage)
+    if (!d->FPage)
         return h;
     for (TrpBand* b : std::initializer_list<TrpBand*> {
-             FPage->FindBand<TrpColumnHeader>(), FPage->FindBand<TrpPageHeader>() })
+             d->FPage->FindBand<TrpColumnHeader>(), d->FPage->FindBand<TrpPageHeader>() })
         for (TrpBand* c = b; c; c = c->Child())
             h += c->Height();
     return h;
@@ -266,27 +284,27 @@ Extended TrpEngine::HeaderHeight()
 Extended TrpEngine::FooterHeight()
 {
     Extended h = 0;
-    if (!FPage)
+    if (!d->FPage)
         return h;
-    if (TrpBand* b = FPage->FindBand<TrpColumnFooter>())
+    if (TrpBand* b = d->FPage->FindBand<TrpColumnFooter>())
         h += b->Height();
-    if (TrpBand* b = FPage->FindBand<TrpPageFooter>())
+    if (TrpBand* b = d->FPage->FindBand<TrpPageFooter>())
         h += b->Height();
     return h;
 }
 
 Extended TrpEngine::FreeSpace()
 {
-    if (FPage && FPage->EndlessHeight())
+    if (d->FPage && d->FPage->EndlessHeight())
         return 1000000;
-    if (FPrevFooterHeight != 0)
-        return PageHeight() - FPrevFooterHeight - CurY();
+    if (d->FPrevFooterHeight != 0)
+        return PageHeight() - d->FPrevFooterHeight - CurY();
     return PageHeight() - FooterHeight() - CurY();
 }
 
 Extended TrpEngine::GetPageHeight()
 {
-    if (FPage && FPage->EndlessHeight())
+    if (d->FPage && d->FPage->EndlessHeight())
         return FooterHeight() + CurY();
     return PageHeight();
 }
@@ -301,32 +319,32 @@ bool TrpEngine::Run(bool /*ARunDialogs*/, bool /*AClearLast*/, TrpReportPage* AP
         report->AddError(QStringLiteral("The report has no store for prepared pages"));
         return false;
     }
-    TrpRunGuard guard(*this);
+    TrpEnginePrivate::TrpRunGuard guard(*this);
 
-    FPrevFooterHeight = 0;
+    d->FPrevFooterHeight = 0;
     pages->Initialize();
     pages->SetAddPageAction(apAdd);
     double date = 0, time = 0;
     NowAsDays(date, time);
     SetStart(date, time);
     SetRunning(true);
-    FKeep.Reset();
+    d->FKeep.Reset();
     SetCurVColumn(0);
     SetCurColumn(1);
     SetCurBand(nullptr);
     Aggregates().Clear();
-    FHeaderList.clear();
-    FVirtualDataSets.clear();
+    d->FHeaderList.clear();
+    d->FVirtualDataSets.clear();
 
     std::vector<TrpReportPage*> reportPages;
     for (const auto& o : report->Objects())
         if (auto* p = dynamic_cast<TrpReportPage*>(o.get()))
             reportPages.push_back(p);
     for (TrpReportPage* p : reportPages) {
-        BuildBandTree(p, false);
-        BuildBandTree(p, true);
+        d->BuildBandTree(p, false);
+        d->BuildBandTree(p, true);
     }
-    LinkSubreports(reportPages);
+    d->LinkSubreports(reportPages);
     TrpDataSet* reportData = report->DataSet();
     for (TrpReportPage* p : reportPages) {
         if (reportData && reportData == p->DataSet()) {
@@ -335,13 +353,13 @@ bool TrpEngine::Run(bool /*ARunDialogs*/, bool /*AClearLast*/, TrpReportPage* AP
             break;
         }
         for (TrpBand* b : p->SubBands) {
-            TrpDataSet* d = static_cast<TrpDataBand*>(b)->DataSet();
-            if (!d)
+            TrpDataSet* data = static_cast<TrpDataBand*>(b)->DataSet();
+            if (!data)
                 continue;
-            if (d == reportData)
+            if (data == reportData)
                 report->AddError(
                     QStringLiteral("Cannot use the same dataset for Report.DataSet and Band.DataSet"));
-            else if (d == p->DataSet())
+            else if (data == p->DataSet())
                 report->AddError(
                     QStringLiteral("Cannot use the same dataset for Page.DataSet and Band.DataSet"));
         }
@@ -352,9 +370,9 @@ bool TrpEngine::Run(bool /*ARunDialogs*/, bool /*AClearLast*/, TrpReportPage* AP
     TrpReportDataSets& sets = report->DataSets();
     guard.FDataSetsInitialized = true;
     for (int i = 0; i < sets.Count(); ++i)
-        if (TrpDataSet* d = sets.Items(i).DataSet()) {
-            d->SetReportRef(report);
-            d->Initialize();
+        if (TrpDataSet* data = sets.Items(i).DataSet()) {
+            data->SetReportRef(report);
+            data->Initialize();
         }
 
     const std::vector<TrpReportPage*> run = APage ? std::vector<TrpReportPage*> { APage } : reportPages;
@@ -374,9 +392,9 @@ bool TrpEngine::Run(bool /*ARunDialogs*/, bool /*AClearLast*/, TrpReportPage* AP
     if (hadPages)
         pages->GetLastColumnPos(lastColumn, lastColumnPos);
 
-    RunReportPages(APage);
+    d->RunReportPages(APage);
 
-    if (doublePass && !Terminated()) {
+    if (doublePass && !d->Terminated()) {
         const int total = pages->Count();
         pages->SetCurPage(total - 1);
         pages->ClearFirstPassPages();
@@ -384,16 +402,16 @@ bool TrpEngine::Run(bool /*ARunDialogs*/, bool /*AClearLast*/, TrpReportPage* AP
             pages->UpdatePageLastColumn(lastColumn, lastColumnPos, false);
         Aggregates().ClearValues();
         SetPass(true, total);
-        RunReportPages(APage);
+        d->RunReportPages(APage);
     }
     Q_ASSERT(InvariantsHold());
     return true;
 }
 
-void TrpEngine::RunReportPages(TrpReportPage* APage)
+void TrpEnginePrivate::RunReportPages(TrpReportPage* APage)
 {
     FFirstReportPage = true;
-    if (TrpDataSet* d = Report()->DataSet()) {
+    if (TrpDataSet* d = q->Report()->DataSet()) {
         d->First();
         while (!d->Eof() && !Terminated()) {
             RunAllPages(APage);
@@ -404,14 +422,14 @@ void TrpEngine::RunReportPages(TrpReportPage* APage)
     }
 }
 
-void TrpEngine::RunAllPages(TrpReportPage* APage)
+void TrpEnginePrivate::RunAllPages(TrpReportPage* APage)
 {
     if (APage) {
         RunReportPage(APage);
         FFirstReportPage = false;
         return;
     }
-    for (const auto& o : Report()->Objects()) {
+    for (const auto& o : q->Report()->Objects()) {
         auto* p = dynamic_cast<TrpReportPage*>(o.get());
         if (!p || !p->Visible() || p->SubReport)
             continue;
@@ -422,7 +440,7 @@ void TrpEngine::RunAllPages(TrpReportPage* APage)
     }
 }
 
-void TrpEngine::RunReportPage(TrpReportPage* APage)
+void TrpEnginePrivate::RunReportPage(TrpReportPage* APage)
 {
     FPage = APage;
     FIsFirstBand = true;
@@ -440,7 +458,7 @@ void TrpEngine::RunReportPage(TrpReportPage* APage)
     FireEvent(APage, APage->OnAfterPrint());
 }
 
-void TrpEngine::RunPageCopy()
+void TrpEnginePrivate::RunPageCopy()
 {
     if (!HasDataRows(FPage, FPage->PrintIfEmpty()))
         return;
@@ -456,12 +474,12 @@ void TrpEngine::RunPageCopy()
         ShowDataBands(FPage->SubBands);
     FIsLastPage = true;
     UpdateEndlessPage();
-    EndPage();
+    q->EndPage();
     FIsLastPage = false;
-    Q_ASSERT(InvariantsHold());
+    Q_ASSERT(q->InvariantsHold());
 }
 
-bool TrpEngine::HasDataRows(TrpComponent* Owner, bool Flag)
+bool TrpEnginePrivate::HasDataRows(TrpComponent* Owner, bool Flag)
 {
     if (Flag)
         return true;
@@ -491,7 +509,7 @@ bool TrpEngine::HasDataRows(TrpComponent* Owner, bool Flag)
     return false;
 }
 
-void TrpEngine::ShowPageObjects()
+void TrpEnginePrivate::ShowPageObjects()
 {
     std::vector<TrpComponent*> views;
     std::vector<TrpSubreport*> subreports;
@@ -502,16 +520,16 @@ void TrpEngine::ShowPageObjects()
         } else if (!dynamic_cast<TrpBand*>(o.get()) && dynamic_cast<TrpView*>(o.get())) {
             views.push_back(o.get());
         }
-    const Extended savedY = CurY();
+    const Extended savedY = q->CurY();
     if (!views.empty()) {
         // The page's own objects print once, on the copy's first output page,
         // through a band that exists only for that.
         auto* holder = static_cast<TrpNullBand*>(FPage->InsertChild(std::make_unique<TrpNullBand>()));
-        holder->SetBounds(0, CurY(), PageWidth(), PageHeight());
+        holder->SetBounds(0, q->CurY(), q->PageWidth(), q->PageHeight());
         for (TrpComponent* v : views)
             v->SetParent(holder);
         try {
-            ShowBand(holder);
+            q->ShowBand(holder);
         } catch (...) {
             for (TrpComponent* v : views)
                 v->SetParent(FPage);
@@ -521,17 +539,17 @@ void TrpEngine::ShowPageObjects()
         for (TrpComponent* v : views)
             v->SetParent(FPage);
         FPage->DeleteObject(holder);
-        SetCurY(savedY);
+        q->SetCurY(savedY);
     }
     // Subreports on the page print in their places below the title and
     // headers, like its other objects; the page's bands go on below them,
     // never over them.
-    PrintSubreports(subreports, savedY, CurX(), savedY);
+    PrintSubreports(subreports, savedY, q->CurX(), savedY);
 }
 
-void TrpEngine::StartReportPage()
+void TrpEnginePrivate::StartReportPage()
 {
-    TrpCustomPreviewPages* pages = PreviewPages();
+    TrpCustomPreviewPages* pages = q->PreviewPages();
     FHeaderList.clear();
     TrpBand* title = FPage->FindBand<TrpReportTitle>();
     TrpBand* pageHeader = FPage->FindBand<TrpPageHeader>();
@@ -542,10 +560,10 @@ void TrpEngine::StartReportPage()
         FHeaderList.push_back({ pageHeader, 0, false });
         FHeaderList.push_back({ title, 0, false });
     }
-    SetPageSize(FPage->PrintableWidth(), FPage->PrintableHeight());
-    SetCurX(0);
-    SetCurY(0);
-    SetCurColumn(1);
+    q->SetPageSize(FPage->PrintableWidth(), FPage->PrintableHeight());
+    q->SetCurX(0);
+    q->SetCurY(0);
+    q->SetCurColumn(1);
     FPageCurX = 0;
     FIsFirstPage = true;
     FIsLastPage = false;
@@ -555,14 +573,14 @@ void TrpEngine::StartReportPage()
         pages->ResetLogicalPageNumber();
     if (pages->Count() > 0 && FPage->PrintOnPreviousPage()) {
         pages->SetCurPage(pages->Count() - 1);
-        SetCurY(pages->GetLastY());
+        q->SetCurY(pages->GetLastY());
         // The previous page's title does not repeat here.
         for (TrpHeaderListItem& item : FHeaderList)
             if (item.Band == title && !FPage->ShowTitleOnPreviousPage())
                 item.Band = nullptr;
         for (size_t i = 0; i < FHeaderList.size(); ++i)
             if (FHeaderList[i].Band && FHeaderList[i].Band == title) {
-                ShowBand(title);
+                q->ShowBand(title);
                 FHeaderList[i].Band = nullptr;
             }
     } else {
@@ -571,36 +589,36 @@ void TrpEngine::StartReportPage()
         FPrevFooterHeight = 0;
         AddOutputPage();
     }
-    FFirstColumnY = CurY();
+    FFirstColumnY = q->CurY();
     if (FFirstReportPage)
         pages->SetFirstPage(pages->CurPage());
     TrpBand* columnHeader = FPage->FindBand<TrpColumnHeader>();
-    ShowBand(columnHeader);
+    q->ShowBand(columnHeader);
     FHeaderList.push_back({ columnHeader, 0, false });
     for (TrpHeaderListItem& item : FHeaderList)
         if (item.Band && item.Band == title)
             item.Band = nullptr;
     if (!FPage->OutlineText().isEmpty())
         if (TrpCustomOutline* outline = pages->Outline())
-            outline->AddItem(rpValueToText(Report()->Calc(FPage->OutlineText())), int(rpRound(CurY())));
+            outline->AddItem(rpValueToText(q->Report()->Calc(FPage->OutlineText())), int(rpRound(q->CurY())));
 }
 
-void TrpEngine::AddOutputPage()
+void TrpEnginePrivate::AddOutputPage()
 {
-    TrpCustomPreviewPages* pages = PreviewPages();
+    TrpCustomPreviewPages* pages = q->PreviewPages();
     FPrevFooterHeight = 0;
     pages->AddPage(FPage);
-    SetCurY(0);
+    q->SetCurY(0);
     ShowOverlay(false);
-    SetCurY(0);
+    q->SetCurY(0);
 
-    const Extended savedX = CurX();
+    const Extended savedX = q->CurX();
     for (size_t i = 0; i < FHeaderList.size(); ++i) {
         const TrpHeaderListItem item = FHeaderList[i];
         TrpBand* band = item.Band;
         if (!band || band == FStartNewPageBand)
             continue;
-        SetCurX(item.Left);
+        q->SetCurX(item.Left);
         if (auto* ph = dynamic_cast<TrpPageHeader*>(band); ph && FIsFirstPage && !ph->PrintOnFirstPage()) {
             if (!ph->PrintChildIfInvisible() || !ph->Child())
                 continue;
@@ -612,14 +630,14 @@ void TrpEngine::AddOutputPage()
             continue;
         if (IsHeaderKind(band) && band == FLastBandOnPage)
             continue;
-        const int line = CurLine(), through = CurLineThrough();
+        const int line = q->CurLine(), through = q->CurLineThrough();
         FCallFromAddPage = true;
-        SetCurLine(band->LineN, band->LineThrough);
+        q->SetCurLine(band->LineN, band->LineThrough);
         band->Overflow = true;
         const bool pageHeader = dynamic_cast<TrpPageHeader*>(band) != nullptr;
         FCallFromPHeader = pageHeader;
         try {
-            ShowBand(band);
+            q->ShowBand(band);
         } catch (...) {
             FCallFromAddPage = FCallFromPHeader = false;
             band->Overflow = false;
@@ -627,112 +645,114 @@ void TrpEngine::AddOutputPage()
         }
         FCallFromAddPage = FCallFromPHeader = false;
         band->Overflow = false;
-        SetCurLine(line, through);
+        q->SetCurLine(line, through);
         if (dynamic_cast<TrpReportTitle*>(band)) {
             FHeaderList[i].Band = nullptr;
             if (FIsFirstBand)
                 FTitlePrinted = true;
         }
         if (pageHeader)
-            FFirstColumnY = CurY();
+            FFirstColumnY = q->CurY();
     }
-    SetCurX(savedX);
+    q->SetCurX(savedX);
 }
 
-void TrpEngine::UpdateEndlessPage()
+void TrpEnginePrivate::UpdateEndlessPage()
 {
     if (!FPage->EndlessHeight())
         return;
-    const Extended height = GetPageHeight() + (FPage->TopMargin() + FPage->BottomMargin()) * rp01cm;
-    PreviewPages()->UpdatePageDimensions(FPage, FPage->PaperWidth() * rp01cm, height);
+    const Extended height = q->GetPageHeight() + (FPage->TopMargin() + FPage->BottomMargin()) * rp01cm;
+    q->PreviewPages()->UpdatePageDimensions(FPage, FPage->PaperWidth() * rp01cm, height);
 }
 
 // ------------------------------------------------------------ page flow
 
 void TrpEngine::NewColumn()
 {
-    const int columns = FPage ? FPage->Columns() : 0;
+    const int columns = d->FPage ? d->FPage->Columns() : 0;
     if (CurColumn() >= columns) {
         NewPage();
         return;
     }
-    ShowPageFlowBand(FPage->FindBand<TrpColumnFooter>());
-    const bool moving = CutKeepBlock();
+    d->ShowPageFlowBand(d->FPage->FindBand<TrpColumnFooter>());
+    const bool moving = d->CutKeepBlock();
     SetCurColumn(CurColumn() + 1);
-    SetCurY(FFirstColumnY);
-    const QStringList positions = FPage->ColumnPositions();
+    SetCurY(d->FFirstColumnY);
+    const QStringList positions = d->FPage->ColumnPositions();
     const int at = CurColumn() - 1;
-    const Extended position = at < positions.size() ? positions[at].toDouble() : FPage->ColumnWidth() * at;
-    SetCurX(position * rp01cm + FPageCurX);
-    for (size_t i = 0; i < FHeaderList.size(); ++i) {
-        TrpBand* band = FHeaderList[i].Band;
+    const Extended position = at < positions.size() ? positions[at].toDouble() : d->FPage->ColumnWidth() * at;
+    SetCurX(position * rp01cm + d->FPageCurX);
+    for (size_t i = 0; i < d->FHeaderList.size(); ++i) {
+        TrpBand* band = d->FHeaderList[i].Band;
         if (!band || dynamic_cast<TrpPageHeader*>(band) || dynamic_cast<TrpReportTitle*>(band)
-            || FHeaderList[i].IsInKeepList || (IsHeaderKind(band) && FKeep.IsOpen() && FKeep.KeepsHeader()))
+            || d->FHeaderList[i].IsInKeepList
+            || (IsHeaderKind(band) && d->FKeep.IsOpen() && d->FKeep.KeepsHeader()))
             continue;
-        FCallFromAddPage = true;
+        d->FCallFromAddPage = true;
         try {
             ShowBand(band);
         } catch (...) {
-            FCallFromAddPage = false;
+            d->FCallFromAddPage = false;
             throw;
         }
-        FCallFromAddPage = false;
+        d->FCallFromAddPage = false;
     }
     if (moving)
-        PasteKeepBlock(false);
-    if (FKeep.IsOpen())
-        CloseKeepBlock();
+        d->PasteKeepBlock(false);
+    if (d->FKeep.IsOpen())
+        d->CloseKeepBlock();
 }
 
 void TrpEngine::NewPage()
 {
     // A block that would not fit even on an empty page stays where it is.
-    if (FKeep.IsOpen() && CurY() - FKeep.Start().Y + FKeep.Band()->Height() > PageHeight() - FooterHeight())
-        CloseKeepBlock();
-    const bool moving = CutKeepBlock();
-    FLastBandOnPage = CurBand();
+    if (d->FKeep.IsOpen()
+        && CurY() - d->FKeep.Start().Y + d->FKeep.Band()->Height() > PageHeight() - FooterHeight())
+        d->CloseKeepBlock();
+    const bool moving = d->CutKeepBlock();
+    d->FLastBandOnPage = CurBand();
     EndPage();
-    UpdateEndlessPage();
-    AddOutputPage();
-    FLastBandOnPage = nullptr;
+    d->UpdateEndlessPage();
+    d->AddOutputPage();
+    d->FLastBandOnPage = nullptr;
     if (moving)
-        PasteKeepBlock(true);
-    if (FKeep.IsOpen())
-        CloseKeepBlock();
+        d->PasteKeepBlock(true);
+    if (d->FKeep.IsOpen())
+        d->CloseKeepBlock();
     Q_ASSERT(InvariantsHold());
 }
 
 void TrpEngine::EndPage()
 {
     // The last page is never one that side-by-side subreports share.
-    const bool shared = FSharedPages && !(FIsLastPage && !FCallFromEndPage);
-    const bool columnFooter = !(FIsLastPage && FCallFromEndPage);
+    const bool shared = d->FSharedPages && !(d->FIsLastPage && !d->FCallFromEndPage);
+    const bool columnFooter = !(d->FIsLastPage && d->FCallFromEndPage);
     if (columnFooter && !shared)
-        ShowPageFlowBand(FPage->FindBand<TrpColumnFooter>());
-    if (!FIsLastPage) {
-        SetCurX(FPageCurX);
+        d->ShowPageFlowBand(d->FPage->FindBand<TrpColumnFooter>());
+    if (!d->FIsLastPage) {
+        SetCurX(d->FPageCurX);
         SetCurColumn(1);
     }
-    if (FIsLastPage && !FCallFromEndPage) {
-        FCallFromEndPage = true;
+    if (d->FIsLastPage && !d->FCallFromEndPage) {
+        d->FCallFromEndPage = true;
         try {
-            ShowBand(FPage->FindBand<TrpReportSummary>());
+            ShowBand(d->FPage->FindBand<TrpReportSummary>());
         } catch (...) {
-            FCallFromEndPage = false;
+            d->FCallFromEndPage = false;
             throw;
         }
-        FCallFromEndPage = false;
+        d->FCallFromEndPage = false;
     }
     if (shared) {
-        DeferPageEnd(columnFooter);
+        d->DeferPageEnd(columnFooter);
         return;
     }
-    ShowPageFooter();
-    ShowOverlay(true);
-    FIsFirstPage = false;
+    d->ShowPageFooter();
+    d->ShowOverlay(true);
+    d->FIsFirstPage = false;
 }
 
-void TrpEngine::ShowPageFooter()
+void TrpEnginePrivate::ShowPageFooter()
 {
     TrpPageFooter* footer = FPage->FindBand<TrpPageFooter>();
     if (!footer)
@@ -740,46 +760,46 @@ void TrpEngine::ShowPageFooter()
     // Closing a page from inside the summary: that page is not the last.
     const bool lastPage = FIsLastPage && !FCallFromEndPage;
     // A page continued from the previous report page has that page's footer.
-    const bool hasFooter = PreviewPages()->BandExists(footer);
-    SetCurY(GetPageHeight() - footer->Height());
+    const bool hasFooter = q->PreviewPages()->BandExists(footer);
+    q->SetCurY(q->GetPageHeight() - footer->Height());
     if (!hasFooter)
         FPrevFooterHeight = lastPage && footer->PrintOnLastPage() ? footer->Height() : 0;
     PrepareBand(footer);
     bool reset = true;
     if (footer->Visible()) {
         footer->SetLeft(0);
-        footer->SetTop(CurY());
+        footer->SetTop(q->CurY());
         if ((FIsFirstPage && !footer->PrintOnFirstPage()) || (lastPage && !footer->PrintOnLastPage())
             || hasFooter) {
             // Left out here: the next printed footer counts this page's rows too.
             reset = false;
         } else {
             AddBandToStore(footer);
-            SetCurY(CurY() + footer->Height());
+            q->SetCurY(q->CurY() + footer->Height());
         }
     }
     FinishBand(footer);
     if (reset)
-        Aggregates().Reset(footer);
+        q->Aggregates().Reset(footer);
 }
 
-void TrpEngine::ShowOverlay(bool OnTop)
+void TrpEnginePrivate::ShowOverlay(bool OnTop)
 {
     TrpOverlay* overlay = FPage->FindBand<TrpOverlay>();
     if (!overlay || overlay->PrintOnTop() != OnTop)
         return;
-    const Extended savedY = CurY();
-    SetCurY(0);
+    const Extended savedY = q->CurY();
+    q->SetCurY(0);
     ShowPageFlowBand(overlay);
-    SetCurY(savedY);
+    q->SetCurY(savedY);
 }
 
 // ------------------------------------------------------------ bands
 
 void TrpEngine::ShowBand(const TrpClassInfo& BandClass)
 {
-    if (FPage)
-        ShowBand(FPage->FindBand(BandClass));
+    if (d->FPage)
+        ShowBand(d->FPage->FindBand(BandClass));
 }
 
 void TrpEngine::ShowBand(TrpBand* Band)
@@ -787,31 +807,31 @@ void TrpEngine::ShowBand(TrpBand* Band)
     if (!Band)
         return;
     if (Band->KeepChild())
-        BeginKeepBlock(Band);
-    PlaceBand(Band);
+        d->BeginKeepBlock(Band);
+    d->PlaceBand(Band);
     if ((Band->Visible() || Band->PrintChildIfInvisible()) && !MultiColumn(Band))
         ShowBand(Band->Child());
     if (Band->KeepChild())
-        EndKeepBlock(Band);
+        d->EndKeepBlock(Band);
 }
 
-void TrpEngine::ShowPageFlowBand(TrpBand* Band)
+void TrpEnginePrivate::ShowPageFlowBand(TrpBand* Band)
 {
     QScopedValueRollback<bool> inPageFlow(FInPageFlow, true);
-    ShowBand(Band);
+    q->ShowBand(Band);
 }
 
-void TrpEngine::PlaceBand(TrpBand* Band)
+void TrpEnginePrivate::PlaceBand(TrpBand* Band)
 {
     const bool visible = Band->Visible();
     const bool breaksBefore = dynamic_cast<TrpDataBand*>(Band) || dynamic_cast<TrpGroupHeader*>(Band);
     if (visible && Band->StartNewPage() && !FCallFromAddPage && !FInPageFlow
         && (!breaksBefore || Band->LineN != 1)) {
         if (auto* g = dynamic_cast<TrpGroupHeader*>(Band); g && g->ResetPageNumbers())
-            PreviewPages()->ResetLogicalPageNumber();
+            q->PreviewPages()->ResetLogicalPageNumber();
         FStartNewPageBand = Band;
         try {
-            NewPage();
+            q->NewPage();
         } catch (...) {
             FStartNewPageBand = nullptr;
             throw;
@@ -831,56 +851,57 @@ void TrpEngine::PlaceBand(TrpBand* Band)
     else
         PlaceAroundSubreports(Band, onParent);
     FinishBand(Band);
-    Aggregates().Reset(Band);
+    q->Aggregates().Reset(Band);
     // A row counts on the page where its data band printed, even when its
     // child band or its subreports then start a new page.
     if (onParent.empty())
         FeedRow(Band);
     if (subreports)
         ShowSubreports(Band);
-    Q_ASSERT(InvariantsHold());
+    Q_ASSERT(q->InvariantsHold());
 }
 
-void TrpEngine::PlaceWhole(TrpBand* Band, bool Visible)
+void TrpEnginePrivate::PlaceWhole(TrpBand* Band, bool Visible)
 {
     const bool multiColumn = MultiColumn(Band);
     // Bands reprinted at the top of a fresh page are not tested: one that
     // does not fit there would otherwise break pages without end.
     if (Visible && !dynamic_cast<TrpOverlay*>(Band) && !Band->IsNullBand() && !FCallFromAddPage
         && !FInPageFlow && (!multiColumn || static_cast<TrpDataBand*>(Band)->CurColumn() == 1)
-        && FreeSpace() < Band->Height()) {
+        && q->FreeSpace() < Band->Height()) {
         if (!multiColumn
-            && ((Band->AllowSplit() && !FKeep.IsOpen()) || Band->Height() > PageHeight() - FooterHeight())) {
+            && ((Band->AllowSplit() && !FKeep.IsOpen())
+                || Band->Height() > q->PageHeight() - q->FooterHeight())) {
             if (!Band->AllowSplit() && Band->LineThrough > 1 && !Band->StartNewPage())
-                NewColumn();
-            BreakAllKeep();
-            Band->PlacedTop = CurY();
+                q->NewColumn();
+            q->BreakAllKeep();
+            Band->PlacedTop = q->CurY();
             SplitBand(Band);
             return;
         }
         if (!FKeep.IsOpen())
             RecalcSuppressed(Band);
         if (!(dynamic_cast<TrpChild*>(Band) && FCallFromPHeader))
-            NewColumn();
+            q->NewColumn();
     }
     if (!Visible)
         return;
     if (!Band->IsNullBand()) {
-        Band->SetLeft(multiColumn ? Band->Left() + CurX() : CurX());
-        Band->SetTop(CurY());
+        Band->SetLeft(multiColumn ? Band->Left() + q->CurX() : q->CurX());
+        Band->SetTop(q->CurY());
     }
-    Band->PlacedTop = CurY();
+    Band->PlacedTop = q->CurY();
     AddBandToStore(Band);
-    SetCurY(CurY() + Band->Height());
+    q->SetCurY(q->CurY() + Band->Height());
 }
 
-void TrpEngine::FeedRow(TrpBand* Band)
+void TrpEnginePrivate::FeedRow(TrpBand* Band)
 {
     if (dynamic_cast<TrpDataBand*>(Band))
-        Aggregates().AddValue(Band, CurVColumn());
+        q->Aggregates().AddValue(Band, q->CurVColumn());
 }
 
-void TrpEngine::AddBandToStore(TrpBand* Band)
+void TrpEnginePrivate::AddBandToStore(TrpBand* Band)
 {
     const bool hadFill = Band->FillMemo() != nullptr;
     Band->CreateFillMemo();
@@ -893,7 +914,7 @@ void TrpEngine::AddBandToStore(TrpBand* Band)
         fill->SetBounds(gap->Left(), gap->Top(), Band->Width() - gap->Left() - gap->Right(),
             Band->Height() - gap->Top() - gap->Bottom());
     }
-    TrpCustomPreviewPages* pages = PreviewPages();
+    TrpCustomPreviewPages* pages = q->PreviewPages();
     // A page written over again (subreports side by side) has its reprinted
     // headers, column footer and overlay already.
     if ((FCallFromAddPage || FInPageFlow) && pages->BandExists(Band))
@@ -901,10 +922,10 @@ void TrpEngine::AddBandToStore(TrpBand* Band)
     pages->AddObject(Band);
 }
 
-void TrpEngine::PrepareBand(TrpBand* Band)
+void TrpEnginePrivate::PrepareBand(TrpBand* Band)
 {
-    TrpReport* report = Report();
-    SetCurBand(Band);
+    TrpReport* report = q->Report();
+    q->SetCurBand(Band);
     Band->OriginalObjectsCount = Band->Count();
     Band->BeforePrint();
     FireEvent(Band, Band->OnBeforePrint());
@@ -927,9 +948,9 @@ void TrpEngine::PrepareBand(TrpBand* Band)
         StretchBand(Band);
 }
 
-void TrpEngine::FinishBand(TrpBand* Band)
+void TrpEnginePrivate::FinishBand(TrpBand* Band)
 {
-    TrpReport* report = Report();
+    TrpReport* report = q->Report();
     const bool visible = Band->Visible();
     for (const auto& o : Band->Objects())
         if (auto* c = dynamic_cast<TrpReportComponent*>(o.get())) {
@@ -950,7 +971,7 @@ void TrpEngine::FinishBand(TrpBand* Band)
     }
 }
 
-void TrpEngine::RecalcSuppressed(TrpBand* Band)
+void TrpEnginePrivate::RecalcSuppressed(TrpBand* Band)
 {
     bool any = false;
     for (const auto& o : Band->Objects())
@@ -958,26 +979,26 @@ void TrpEngine::RecalcSuppressed(TrpBand* Band)
             any = true;
     if (!any)
         return;
-    SetSecondScriptCall(true);
+    q->SetSecondScriptCall(true);
     try {
         for (const auto& o : Band->Objects())
             if (auto* m = dynamic_cast<TrpCustomMemoView*>(o.get());
                 m && m->SuppressRepeated() && m->Visible()) {
                 m->SetMemo(m->TempMemo);
                 m->LastValue = Variant::Null();
-                Report()->CurObject = m->Name();
+                q->Report()->CurObject = m->Name();
                 m->GetData();
             }
     } catch (...) {
-        SetSecondScriptCall(false);
+        q->SetSecondScriptCall(false);
         throw;
     }
-    SetSecondScriptCall(false);
+    q->SetSecondScriptCall(false);
 }
 
 // ------------------------------------------------------------ data bands
 
-void TrpEngine::ShowDataBands(const std::vector<TrpBand*>& List)
+void TrpEnginePrivate::ShowDataBands(const std::vector<TrpBand*>& List)
 {
     if (List.empty())
         return;
@@ -995,24 +1016,24 @@ void TrpEngine::ShowDataBands(const std::vector<TrpBand*>& List)
     FIsFirstBand = false;
 }
 
-bool TrpEngine::RowPasses(TrpDataBand* Band)
+bool TrpEnginePrivate::RowPasses(TrpDataBand* Band)
 {
     const QString filter = Band->Filter().trimmed();
     if (filter.isEmpty())
         return true;
-    return SameValue(Report()->Calc(filter), Variant(true));
+    return SameValue(q->Report()->Calc(filter), Variant(true));
 }
 
-bool TrpEngine::AddOutlineItem(TrpBand* Band)
+bool TrpEnginePrivate::AddOutlineItem(TrpBand* Band)
 {
-    TrpCustomOutline* outline = PreviewPages()->Outline();
+    TrpCustomOutline* outline = q->PreviewPages()->Outline();
     if (!outline || Band->OutlineText().isEmpty())
         return false;
-    outline->AddItem(rpValueToText(Report()->Calc(Band->OutlineText())), int(rpRound(Band->PlacedTop)));
+    outline->AddItem(rpValueToText(q->Report()->Calc(Band->OutlineText())), int(rpRound(Band->PlacedTop)));
     return true;
 }
 
-void TrpEngine::AddReprintHeader(TrpBand* Header)
+void TrpEnginePrivate::AddReprintHeader(TrpBand* Header)
 {
     for (const TrpHeaderListItem& item : FHeaderList)
         if (item.Band == Header)
@@ -1020,7 +1041,7 @@ void TrpEngine::AddReprintHeader(TrpBand* Header)
     FHeaderList.push_back({ Header, FPageCurX, FKeep.IsOpen() });
 }
 
-void TrpEngine::RemoveReprintHeader(TrpBand* Header)
+void TrpEnginePrivate::RemoveReprintHeader(TrpBand* Header)
 {
     if (!Header)
         return;
@@ -1031,7 +1052,7 @@ void TrpEngine::RemoveReprintHeader(TrpBand* Header)
         }
 }
 
-std::vector<TrpGroupHeader*> TrpEngine::GroupChain(TrpDataBand* Band) const
+std::vector<TrpGroupHeader*> TrpEnginePrivate::GroupChain(TrpDataBand* Band) const
 {
     std::vector<TrpGroupHeader*> chain;
     for (TrpBand* g = Band->Group; g; g = g->Group) {
@@ -1043,7 +1064,7 @@ std::vector<TrpGroupHeader*> TrpEngine::GroupChain(TrpDataBand* Band) const
     return chain;
 }
 
-Variant TrpEngine::GroupValue(TrpGroupHeader* Header)
+Variant TrpEnginePrivate::GroupValue(TrpGroupHeader* Header)
 {
     QString condition = Header->Condition().trimmed();
     // Written either bare or in the brackets of a memo text.
@@ -1051,19 +1072,19 @@ Variant TrpEngine::GroupValue(TrpGroupHeader* Header)
         condition = condition.mid(1, condition.size() - 2).trimmed();
     if (condition.isEmpty())
         return Variant::Null();
-    Report()->CurObject = Header->Name();
-    return Report()->Calc(condition);
+    q->Report()->CurObject = Header->Name();
+    return q->Report()->Calc(condition);
 }
 
-void TrpEngine::ShowGroupHeaders(const std::vector<TrpGroupHeader*>& Chain, size_t From)
+void TrpEnginePrivate::ShowGroupHeaders(const std::vector<TrpGroupHeader*>& Chain, size_t From)
 {
     for (size_t i = From; i < Chain.size(); ++i) {
         TrpGroupHeader* g = Chain[i];
         if (g->KeepTogether())
             BeginKeepBlock(g);
         if (g->ResetPageNumbers() && !g->StartNewPage() && g->LineN > 1)
-            PreviewPages()->ResetLogicalPageNumber();
-        ShowBand(g);
+            q->PreviewPages()->ResetLogicalPageNumber();
+        q->ShowBand(g);
         // The group's rows and inner groups nest under its entry, which its
         // footer closes.
         g->OutlineOpen = AddOutlineItem(g);
@@ -1074,7 +1095,8 @@ void TrpEngine::ShowGroupHeaders(const std::vector<TrpGroupHeader*>& Chain, size
     }
 }
 
-void TrpEngine::ShowGroupFooters(const std::vector<TrpGroupHeader*>& Chain, size_t From, TrpDataBand* Band)
+void TrpEnginePrivate::ShowGroupFooters(
+    const std::vector<TrpGroupHeader*>& Chain, size_t From, TrpDataBand* Band)
 {
     for (size_t i = Chain.size(); i-- > From;) {
         TrpGroupHeader* g = Chain[i];
@@ -1086,7 +1108,7 @@ void TrpEngine::ShowGroupFooters(const std::vector<TrpGroupHeader*>& Chain, size
             if (footer->HideIfSingleDataRecord() && single)
                 footer->SetVisible(false);
             try {
-                ShowBand(footer);
+                q->ShowBand(footer);
             } catch (...) {
                 footer->SetVisible(visible);
                 throw;
@@ -1095,7 +1117,7 @@ void TrpEngine::ShowGroupFooters(const std::vector<TrpGroupHeader*>& Chain, size
             footer->LineN = 0;
         }
         if (g->OutlineOpen)
-            PreviewPages()->Outline()->LevelUp();
+            q->PreviewPages()->Outline()->LevelUp();
         g->OutlineOpen = false;
         EndKeepBlock(g);
     }
@@ -1104,7 +1126,7 @@ void TrpEngine::ShowGroupFooters(const std::vector<TrpGroupHeader*>& Chain, size
 }
 
 // One data band's run over its rows: what the steps of ShowDataBand share.
-struct TrpEngine::TrpRowRun {
+struct TrpEnginePrivate::TrpRowRun {
     TrpDataBand* Band = nullptr;
     TrpDataSet* Data = nullptr;
     std::vector<TrpGroupHeader*> Chain;
@@ -1131,7 +1153,7 @@ struct TrpEngine::TrpRowRun {
     void StepForward() { MoveToRecNo(Data, ResumeRecNo); }
 };
 
-void TrpEngine::ShowDataBand(TrpDataBand* Band)
+void TrpEnginePrivate::ShowDataBand(TrpDataBand* Band)
 {
     TrpRowRun run = StartDataBand(Band);
     while (!run.Data->Eof()) {
@@ -1162,7 +1184,7 @@ void TrpEngine::ShowDataBand(TrpDataBand* Band)
         FinishDataBand(run);
 }
 
-TrpEngine::TrpRowRun TrpEngine::StartDataBand(TrpDataBand* Band)
+TrpEnginePrivate::TrpRowRun TrpEnginePrivate::StartDataBand(TrpDataBand* Band)
 {
     TrpRowRun run;
     run.Band = Band;
@@ -1183,7 +1205,7 @@ TrpEngine::TrpRowRun TrpEngine::StartDataBand(TrpDataBand* Band)
     return run;
 }
 
-void TrpEngine::ShowFirstRowHeaders(TrpRowRun& Run)
+void TrpEnginePrivate::ShowFirstRowHeaders(TrpRowRun& Run)
 {
     TrpDataBand* band = Run.Band;
     if (band->KeepHeader() && Run.Header) {
@@ -1192,7 +1214,7 @@ void TrpEngine::ShowFirstRowHeaders(TrpRowRun& Run)
     }
     if (auto* h = dynamic_cast<TrpHeader*>(Run.Header); h && h->ReprintOnNewPage())
         AddReprintHeader(h);
-    ShowBand(Run.Header);
+    q->ShowBand(Run.Header);
     if (band->KeepTogether())
         BeginKeepBlock(band);
     for (TrpGroupHeader* g : Run.Chain)
@@ -1200,7 +1222,7 @@ void TrpEngine::ShowFirstRowHeaders(TrpRowRun& Run)
     ShowGroupHeaders(Run.Chain, 0);
 }
 
-void TrpEngine::ShowGroupBreak(TrpRowRun& Run)
+void TrpEnginePrivate::ShowGroupBreak(TrpRowRun& Run)
 {
     const std::vector<TrpGroupHeader*>& chain = Run.Chain;
     size_t changed = chain.size();
@@ -1224,19 +1246,19 @@ void TrpEngine::ShowGroupBreak(TrpRowRun& Run)
     }
 }
 
-void TrpEngine::ShowRow(TrpRowRun& Run)
+void TrpEnginePrivate::ShowRow(TrpRowRun& Run)
 {
     TrpDataBand* band = Run.Band;
-    TrpCustomPreviewPages* pages = PreviewPages();
+    TrpCustomPreviewPages* pages = q->PreviewPages();
     Run.PrintedRecNo = Run.Data->RecNo();
     Run.RowPosition = pages->GetCurPosition();
     Run.RowPage = pages->CurPage();
-    Run.RowY = CurY();
+    Run.RowY = q->CurY();
 
-    SetCurLine(band->LineN, band->LineThrough);
-    ShowBand(band);
+    q->SetCurLine(band->LineN, band->LineThrough);
+    q->ShowBand(band);
     FKeep.SetKeepsHeader(false);
-    for (TrpComponent* c : NotifyList())
+    for (TrpComponent* c : q->NotifyList())
         c->OnNotify(band);
     if (Run.First && band->KeepHeader())
         EndKeepBlock(band);
@@ -1250,18 +1272,18 @@ void TrpEngine::ShowRow(TrpRowRun& Run)
     if (MultiColumn(band)) {
         // Columns of a data band fill left to right; the next row of
         // columns starts below the tallest of the last one.
-        band->MaxY = std::max(band->MaxY, CurY());
+        band->MaxY = std::max(band->MaxY, q->CurY());
         if (band->CurColumn() < band->Columns()) {
-            const Extended top = CurY() - band->Height();
+            const Extended top = q->CurY() - band->Height();
             const Extended maxY = band->MaxY;
             band->SetCurColumn(band->CurColumn() + 1);
             band->MaxY = maxY;
-            SetCurY(top);
+            q->SetCurY(top);
         } else {
             const Extended maxY = band->MaxY;
             band->SetCurColumn(1);
-            SetCurY(maxY);
-            ShowBand(band->Child());
+            q->SetCurY(maxY);
+            q->ShowBand(band->Child());
         }
     }
     const bool outlined = AddOutlineItem(band);
@@ -1272,29 +1294,29 @@ void TrpEngine::ShowRow(TrpRowRun& Run)
     FIsFirstBand = false;
 }
 
-void TrpEngine::ShowDataFooter(TrpRowRun& Run)
+void TrpEnginePrivate::ShowDataFooter(TrpRowRun& Run)
 {
     TrpDataBand* band = Run.Band;
     // A kept footer takes the last row with it; when that row began on an
     // earlier page (its details crossed a page), the footer keeps only
     // itself, as the row is no longer on this page to move.
     if (band->KeepFooter()) {
-        if (Run.RowPage == PreviewPages()->CurPage()) {
+        if (Run.RowPage == q->PreviewPages()->CurPage()) {
             BeginKeepBlock(band, Run.RowPosition, Run.RowY);
             FKeep.KeepFooter();
         } else {
             BeginKeepBlock(band);
         }
     }
-    ShowBand(band->Footer);
+    q->ShowBand(band->Footer);
     EndKeepBlock(band);
 }
 
-void TrpEngine::FinishDataBand(TrpRowRun& Run)
+void TrpEnginePrivate::FinishDataBand(TrpRowRun& Run)
 {
     TrpDataBand* band = Run.Band;
     if (MultiColumn(band) && band->CurColumn() > 1) {
-        SetCurY(std::max(band->MaxY, CurY()));
+        q->SetCurY(std::max(band->MaxY, q->CurY()));
         band->SetCurColumn(1);
     }
     Run.StepBack();
@@ -1311,21 +1333,21 @@ void TrpEngine::FinishDataBand(TrpRowRun& Run)
 
 // ------------------------------------------------------------ keep blocks
 
-void TrpEngine::BeginKeepBlock(TrpBand* Band, int Position, Extended KeepY)
+void TrpEnginePrivate::BeginKeepBlock(TrpBand* Band, int Position, Extended KeepY)
 {
     if (FKeep.IsOpen() || !Band)
         return;
-    TrpCustomPreviewPages* pages = PreviewPages();
+    TrpCustomPreviewPages* pages = q->PreviewPages();
     TrpKeepBlock::TStart start;
-    start.Y = KeepY >= 0 ? KeepY : CurY();
+    start.Y = KeepY >= 0 ? KeepY : q->CurY();
     start.Position = Position >= 0 ? Position : pages->GetCurPosition();
     start.Anchor = pages->GetAnchorCurPosition();
     TrpCustomOutline* outline = pages->Outline();
     start.Outline = outline ? outline->GetCurPosition() : nullptr;
-    FKeep.Begin(Band, start, Aggregates());
+    FKeep.Begin(Band, start, q->Aggregates());
 }
 
-void TrpEngine::EndKeepBlock(TrpBand* Band)
+void TrpEnginePrivate::EndKeepBlock(TrpBand* Band)
 {
     if (!FKeep.IsOpen() || FKeep.Band() != Band)
         return;
@@ -1334,14 +1356,14 @@ void TrpEngine::EndKeepBlock(TrpBand* Band)
 
 void TrpEngine::BreakAllKeep()
 {
-    if (!FKeep.IsOpen())
+    if (!d->FKeep.IsOpen())
         return;
-    CloseKeepBlock();
+    d->CloseKeepBlock();
 }
 
-void TrpEngine::CloseKeepBlock()
+void TrpEnginePrivate::CloseKeepBlock()
 {
-    FKeep.Close(Aggregates());
+    FKeep.Close(q->Aggregates());
     // Headers added inside the block are no longer left out of new pages:
     // the block has printed (or moved with them), so from here on they
     // reprint like any other.
@@ -1349,31 +1371,31 @@ void TrpEngine::CloseKeepBlock()
         item.IsInKeepList = false;
 }
 
-bool TrpEngine::CutKeepBlock()
+bool TrpEnginePrivate::CutKeepBlock()
 {
     if (!FKeep.IsOpen())
         return false;
     // The kept row's totals leave with it and count again where it lands.
     if (FKeep.KeepsFooter())
-        Aggregates().DeleteValue(FKeep.Band());
-    PreviewPages()->CutObjects(FKeep.Start().Position);
+        q->Aggregates().DeleteValue(FKeep.Band());
+    q->PreviewPages()->CutObjects(FKeep.Start().Position);
     return true;
 }
 
-void TrpEngine::PasteKeepBlock(bool NewPage)
+void TrpEnginePrivate::PasteKeepBlock(bool NewPage)
 {
-    TrpCustomPreviewPages* pages = PreviewPages();
+    TrpCustomPreviewPages* pages = q->PreviewPages();
     const int anchor = pages->GetAnchorCurPosition();
-    pages->PasteObjects(CurX(), CurY());
+    pages->PasteObjects(q->CurX(), q->CurY());
     if (NewPage) {
         const int keptAnchor = FKeep.Start().Anchor;
         if (keptAnchor >= 0 && anchor >= keptAnchor)
-            pages->ShiftAnchors(keptAnchor, int(rpRound(CurY())));
+            pages->ShiftAnchors(keptAnchor, int(rpRound(q->CurY())));
         // Entries of the moved rows go to the new page with them.
         if (TrpCustomOutline* outline = pages->Outline())
-            outline->ShiftItems(FKeep.Start().Outline, int(rpRound(CurY())));
+            outline->ShiftItems(FKeep.Start().Outline, int(rpRound(q->CurY())));
     }
-    SetCurY(pages->GetLastY(CurX()));
+    q->SetCurY(pages->GetLastY(q->CurX()));
     if (FKeep.KeepsFooter())
-        Aggregates().AddValue(FKeep.Band(), CurVColumn());
+        q->Aggregates().AddValue(FKeep.Band(), q->CurVColumn());
 }

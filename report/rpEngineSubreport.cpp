@@ -30,7 +30,7 @@
 // in columns are refused by name at the start.
 #include "rpClass.h"
 #include "rpCustomPreviewPages.h"
-#include "rpEngine.h"
+#include "rpEngine_p.h"
 #include "rpStretch.h"
 #include "rpSubreport.h"
 
@@ -86,9 +86,9 @@ TrpBand* PageFlowBandOf(TrpComponent* Object, TrpReportPage* Page)
 
 } // namespace
 
-void TrpEngine::LinkSubreports(const std::vector<TrpReportPage*>& Pages)
+void TrpEnginePrivate::LinkSubreports(const std::vector<TrpReportPage*>& Pages)
 {
-    TrpReport* report = Report();
+    TrpReport* report = q->Report();
     for (TrpReportPage* p : Pages)
         p->SubReport = nullptr;
     for (TrpReportPage* p : Pages)
@@ -120,7 +120,7 @@ void TrpEngine::LinkSubreports(const std::vector<TrpReportPage*>& Pages)
         }
 }
 
-std::vector<TrpSubreport*> TrpEngine::SubreportsIn(TrpBand* Band, bool OnParent)
+std::vector<TrpSubreport*> TrpEnginePrivate::SubreportsIn(TrpBand* Band, bool OnParent)
 {
     std::vector<TrpSubreport*> subreports;
     for (const auto& o : Band->Objects())
@@ -130,19 +130,19 @@ std::vector<TrpSubreport*> TrpEngine::SubreportsIn(TrpBand* Band, bool OnParent)
     return subreports;
 }
 
-void TrpEngine::ShowSubreports(TrpBand* Band)
+void TrpEnginePrivate::ShowSubreports(TrpBand* Band)
 {
-    PrintSubreports(SubreportsIn(Band, false), Band->PlacedTop, CurX(), CurY());
+    PrintSubreports(SubreportsIn(Band, false), Band->PlacedTop, q->CurX(), q->CurY());
 }
 
-void TrpEngine::PlaceAroundSubreports(TrpBand* Band, const std::vector<TrpSubreport*>& Subreports)
+void TrpEnginePrivate::PlaceAroundSubreports(TrpBand* Band, const std::vector<TrpSubreport*>& Subreports)
 {
     // The band as designed breaks the page like any other band.
     const Extended height = Band->Height();
-    if (FreeSpace() < height && height <= PageHeight() - FooterHeight()) {
+    if (q->FreeSpace() < height && height <= q->PageHeight() - q->FooterHeight()) {
         if (!FKeep.IsOpen())
             RecalcSuppressed(Band);
-        NewColumn();
+        q->NewColumn();
     }
     Extended subTop = Subreports.front()->Top();
     Extended subBottom = 0;
@@ -155,14 +155,14 @@ void TrpEngine::PlaceAroundSubreports(TrpBand* Band, const std::vector<TrpSubrep
         if (!dynamic_cast<TrpSubreport*>(o.get()))
             (o->Top() < subBottom ? above : below).push_back(o.get());
 
-    const Extended top = CurY();
-    const Extended left = CurX();
+    const Extended top = q->CurY();
+    const Extended left = q->CurX();
     Band->SetLeft(left);
     Band->SetTop(top);
     Band->SetHeight(subTop);
     Band->PlacedTop = top;
     AddBandPiece(Band, above);
-    SetCurY(top + subTop);
+    q->SetCurY(top + subTop);
     FeedRow(Band);
 
     PrintSubreports(Subreports, top, left, top + subBottom);
@@ -170,19 +170,19 @@ void TrpEngine::PlaceAroundSubreports(TrpBand* Band, const std::vector<TrpSubrep
     const Extended rest = height - subBottom;
     if (rest <= 0 && below.empty())
         return;
-    if (FreeSpace() < rest && rest <= PageHeight() - FooterHeight())
-        NewColumn();
+    if (q->FreeSpace() < rest && rest <= q->PageHeight() - q->FooterHeight())
+        q->NewColumn();
     // Tops and height go back to the template when the band is finished.
     for (TrpComponent* c : below)
         c->SetTop(c->Top() - subBottom);
-    Band->SetLeft(CurX());
-    Band->SetTop(CurY());
+    Band->SetLeft(q->CurX());
+    Band->SetTop(q->CurY());
     Band->SetHeight(std::max<Extended>(rest, 0));
     AddBandPiece(Band, below);
-    SetCurY(CurY() + Band->Height());
+    q->SetCurY(q->CurY() + Band->Height());
 }
 
-void TrpEngine::AddBandPiece(TrpBand* Band, const std::vector<TrpComponent*>& Objects)
+void TrpEnginePrivate::AddBandPiece(TrpBand* Band, const std::vector<TrpComponent*>& Objects)
 {
     const bool hadFill = Band->FillMemo() != nullptr;
     Band->CreateFillMemo();
@@ -200,12 +200,12 @@ void TrpEngine::AddBandPiece(TrpBand* Band, const std::vector<TrpComponent*>& Ob
     AddBandToStore(Band);
 }
 
-void TrpEngine::PrintSubreports(
+void TrpEnginePrivate::PrintSubreports(
     const std::vector<TrpSubreport*>& Subreports, Extended Top, Extended Left, Extended FloorY)
 {
     if (Subreports.empty() || Terminated())
         return;
-    TrpCustomPreviewPages* pages = PreviewPages();
+    TrpCustomPreviewPages* pages = q->PreviewPages();
     const int startPage = pages->CurPage();
     const bool sideBySide = Subreports.size() > 1;
     // The outermost side-by-side block keeps the banks; inner ones use it.
@@ -230,19 +230,19 @@ void TrpEngine::PrintSubreports(
         first = false;
         // New pages of the subreport start its rows at its own left.
         FPageCurX = Left + s->Left();
-        SetCurX(FPageCurX);
-        SetCurY(Top + s->Top());
+        q->SetCurX(FPageCurX);
+        q->SetCurY(Top + s->Top());
         ShowDataBands(s->Page()->SubBands);
         const int page = pages->CurPage();
-        if (page > endPage || (page == endPage && CurY() > endY)) {
+        if (page > endPage || (page == endPage && q->CurY() > endY)) {
             endPage = page;
-            endY = CurY();
+            endY = q->CurY();
         }
         if (Terminated())
             break;
     }
     FPageCurX = savedPageCurX;
-    SetCurX(FPageCurX);
+    q->SetCurX(FPageCurX);
     if (sideBySide) {
         BankSharedPage();
         if (shared)
@@ -251,24 +251,24 @@ void TrpEngine::PrintSubreports(
         LoadSharedPage(endPage);
         FIsFirstPage = endPage == FSharedPages->FirstPage;
     }
-    SetCurX(Left);
-    SetCurY(endY);
+    q->SetCurX(Left);
+    q->SetCurY(endY);
 }
 
-void TrpEngine::DeferPageEnd(bool ColumnFooter)
+void TrpEnginePrivate::DeferPageEnd(bool ColumnFooter)
 {
-    const int page = PreviewPages()->CurPage();
+    const int page = q->PreviewPages()->CurPage();
     BankSharedPage();
     FSharedPages->Closed.insert(page);
     if (ColumnFooter) {
-        auto [it, added] = FSharedPages->ColumnFooterY.emplace(page, CurY());
+        auto [it, added] = FSharedPages->ColumnFooterY.emplace(page, q->CurY());
         if (!added)
-            it->second = std::max(it->second, CurY());
+            it->second = std::max(it->second, q->CurY());
     }
     FIsFirstPage = false;
 }
 
-std::vector<TrpBand*> TrpEngine::PageEndBands() const
+std::vector<TrpBand*> TrpEnginePrivate::PageEndBands() const
 {
     std::vector<TrpBand*> bands;
     if (TrpBand* b = FPage->FindBand<TrpColumnFooter>())
@@ -278,19 +278,19 @@ std::vector<TrpBand*> TrpEngine::PageEndBands() const
     return bands;
 }
 
-void TrpEngine::BankSharedPage()
+void TrpEnginePrivate::BankSharedPage()
 {
     if (!FSharedPages)
         return;
-    const int page = PreviewPages()->CurPage();
+    const int page = q->PreviewPages()->CurPage();
     for (TrpBand* band : PageEndBands()) {
         TrpAggregateList::TSavedTotals& bank = FSharedPages->Totals[{ page, band }];
-        Aggregates().AddTotals(band, bank);
-        bank = Aggregates().TakeTotals(band);
+        q->Aggregates().AddTotals(band, bank);
+        bank = q->Aggregates().TakeTotals(band);
     }
 }
 
-void TrpEngine::LoadSharedPage(int Page)
+void TrpEnginePrivate::LoadSharedPage(int Page)
 {
     if (!FSharedPages)
         return;
@@ -298,14 +298,14 @@ void TrpEngine::LoadSharedPage(int Page)
         auto it = FSharedPages->Totals.find({ Page, band });
         if (it == FSharedPages->Totals.end())
             continue;
-        Aggregates().AddTotals(band, it->second);
+        q->Aggregates().AddTotals(band, it->second);
         FSharedPages->Totals.erase(it);
     }
 }
 
-void TrpEngine::CloseSharedPages()
+void TrpEnginePrivate::CloseSharedPages()
 {
-    TrpCustomPreviewPages* pages = PreviewPages();
+    TrpCustomPreviewPages* pages = q->PreviewPages();
     // Neither a footer nor an overlay breaks a page, so no page closes here.
     // A footer left out (on the first page) passes its totals on to the next
     // page's, as it does without subreports.
@@ -314,7 +314,7 @@ void TrpEngine::CloseSharedPages()
         LoadSharedPage(page);
         FIsFirstPage = page == FSharedPages->FirstPage;
         if (auto it = FSharedPages->ColumnFooterY.find(page); it != FSharedPages->ColumnFooterY.end()) {
-            SetCurY(it->second);
+            q->SetCurY(it->second);
             ShowPageFlowBand(FPage->FindBand<TrpColumnFooter>());
         }
         ShowPageFooter();

@@ -16,7 +16,7 @@
 
 #include "rpClass.h"
 #include "rpCustomPreviewPages.h"
-#include "rpEngine.h"
+#include "rpEngine_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +96,7 @@ void rpShiftObjects(TrpReportComponent* Node, Extended Offset)
 
 // ------------------------------------------------------------ stretching
 
-void TrpEngine::StretchBand(TrpBand* Band)
+void TrpEnginePrivate::StretchBand(TrpBand* Band)
 {
     TrpMemoView* fill = Band->FillMemo();
     bool grew = false;
@@ -174,9 +174,9 @@ void TrpTakenObjects::Hide()
     FShownAt.clear();
 }
 
-void TrpEngine::SplitBand(TrpBand* Band)
+void TrpEnginePrivate::SplitBand(TrpBand* Band)
 {
-    TrpCustomPreviewPages* pages = PreviewPages();
+    TrpCustomPreviewPages* pages = q->PreviewPages();
     // The fill memo is made first so that it is part of the taken list and
     // comes back in front; each slice shows it at the slice's height.
     const bool hadFill = Band->FillMemo() != nullptr;
@@ -196,7 +196,7 @@ void TrpEngine::SplitBand(TrpBand* Band)
             s->SetSaveHeight(s->Height());
         }
     const size_t n0 = rest.size();
-    Extended free = FreeSpace();
+    Extended free = q->FreeSpace();
     bool moved = false;
     int slices = 0;
 
@@ -267,8 +267,8 @@ void TrpEngine::SplitBand(TrpBand* Band)
                     s->SetHeight(height - s->Top());
             }
 
-        Band->SetLeft(CurX());
-        Band->SetTop(CurY());
+        Band->SetLeft(q->CurX());
+        Band->SetTop(q->CurY());
         Band->SetHeight(height);
         if (fill) {
             TrpFillGap* gap = Band->FillGap();
@@ -279,17 +279,17 @@ void TrpEngine::SplitBand(TrpBand* Band)
         taken.Show(slice);
         pages->AddObject(Band);
         taken.Hide();
-        SetCurY(CurY() + height);
-        SetCurBand(Band);
+        q->SetCurY(q->CurY() + height);
+        q->SetCurBand(Band);
         ++slices;
         if (rest.empty())
             break;
-        if (slices >= MaxSplitSlices) {
-            Report()->AddError(
+        if (slices >= TrpEngine::MaxSplitSlices) {
+            q->Report()->AddError(
                 QStringLiteral("%1: the band was cut after %2 pages").arg(Band->Name()).arg(slices));
             break;
         }
-        NewColumn();
+        q->NewColumn();
         for (TrpComponent* c : rest) {
             c->SetTop(c->Top() - free);
             if (auto* s = dynamic_cast<TrpStretcheable*>(c)) {
@@ -300,6 +300,6 @@ void TrpEngine::SplitBand(TrpBand* Band)
                 s->SetHeight(s->SaveHeight());
             }
         }
-        free = FreeSpace();
+        free = q->FreeSpace();
     }
 }
