@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "DbTable.h"
 #include "ExpenseGridModel.h"
+#include "PreviewWatch.h"
 #include "Unit1.h"
 #include "rpClass.h"
 #include "rpCustomPreviewPages.h"
@@ -47,29 +48,8 @@ protected:
     QString Print(
         const std::function<void(TrpPreviewForm*)>& Use = {}, const std::function<void()>& Trigger = {})
     {
-        QString status;
-        // The report pumps events while it prepares, so the window may not be
-        // up at the first tick: keep looking until it shows.
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* form = qobject_cast<TrpPreviewForm*>(w); form && form->isVisible()) {
-                    watch.stop();
-                    if (Use)
-                        Use(form);
-                    status = form->StatusPanels[0]->text();
-                    QTest::keyClick(form, Qt::Key_Escape);
-                    return;
-                }
-        });
-        watch.start();
-        if (Trigger)
-            Trigger();
-        else
-            Form->SpeedButton2->click();
-        watch.stop();
-        return status;
+        return PreviewStatusAfter(
+            Trigger ? Trigger : [this] { Form->SpeedButton2->click(); }, Use);
     }
     // Opens the print button's menu with a right click and clicks the
     // entry with that text.

@@ -5,6 +5,7 @@
 // failures that reach the user as an error box.
 #include "StatisticsForm.h"
 #include "AppFixture.h"
+#include "PreviewWatch.h"
 #include "rpClass.h"
 #include "rpPreview.h"
 #include "rpPreviewForm.h"
@@ -256,22 +257,7 @@ TEST_F(StatisticsFormTest, OpeningAgainReadsTheLogAfreshInTheSameWindow)
 TEST_F(StatisticsFormTest, PrintOpensTheStatisticsReportInThePreview)
 {
     rpInstallPreview(Test.Services);
-    QString status;
-    QStringList choice;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* form = qobject_cast<TrpPreviewForm*>(w); form && form->isVisible()) {
-                watch.stop();
-                status = form->StatusPanels[0]->text();
-                QTest::keyClick(form, Qt::Key_Escape);
-                return;
-            }
-    });
-    watch.start();
-    QTest::mouseClick(Stats->Button2, Qt::LeftButton);
-    watch.stop();
+    const QString status = PreviewStatusAfter([&] { QTest::mouseClick(Stats->Button2, Qt::LeftButton); });
     TrpReport::SetShowPreview(nullptr);
     EXPECT_EQ(status, "Page 1 of 1");
     EXPECT_TRUE(Dialogs.Messages().empty()) << Dialogs.MessageTexts().join('|').toStdString();

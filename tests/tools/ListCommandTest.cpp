@@ -118,10 +118,7 @@ TEST_F(ListCommandTest, FailuresGiveAMessageAndStatusOne)
 {
     const QString db = Log();
     const QString notDatabase = Dir.filePath("notes.mdb");
-    QFile file(notDatabase);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("just some text, not a database at all\n");
-    file.close();
+    ASSERT_TRUE(WriteNotADatabase(notDatabase));
     const struct {
         const char* name;
         QStringList args;

@@ -114,17 +114,15 @@ TEST_F(PrepareCommandTest, EscapesMemoTexts)
 TEST_F(PrepareCommandTest, FailuresEndWithAMessage)
 {
     const QString log = MakeLog(3);
-    QFile broken(Dir.filePath(QStringLiteral("broken.mdb")));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a database at all");
-    broken.close();
+    const QString broken = Dir.filePath(QStringLiteral("broken.mdb"));
+    ASSERT_TRUE(WriteNotADatabase(broken));
     struct Case {
         const char* Name;
         QStringList Args;
         const char* Message;
     } cases[] = {
         { "missing database", { Dir.filePath(QStringLiteral("none.mdb")) }, "Could not find file" },
-        { "broken database", { broken.fileName() }, "is not a database file" },
+        { "broken database", { broken }, "is not a database file" },
         { "unknown column", { log, "--sort", "colour" }, "unknown column 'colour'" },
         { "bad date", { log, "--from", "31.02.2020", "--to", "01.03.2020" }, "is not a date" },
         { "no database", {}, "no database file given" },

@@ -5,7 +5,6 @@
 #include "stats_log.h"
 #include "tool_log.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -100,10 +99,7 @@ TEST_F(StatsCommandTest, PrintsPeriodsThenCarsExactly)
 TEST_F(StatsCommandTest, FailuresGiveAMessageAndStatusOne)
 {
     const QString notDatabase = Dir.filePath("notes.mdb");
-    QFile file(notDatabase);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("just some text, not a database at all\n");
-    file.close();
+    ASSERT_TRUE(WriteNotADatabase(notDatabase));
     const struct {
         const char* name;
         QStringList args;

@@ -9,6 +9,7 @@
 #include "expense_log.h"
 #include "user_texts.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,14 @@ inline QString MakeToolLog(const QTemporaryDir& Dir, int Count, const std::map<i
 
 // pelmora-tool run as a program: its exit status (-1 when it did not
 // finish), standard output as bytes and standard error as text.
+// Writes a text file with a database's name, for the tools to refuse;
+// false when it cannot be written.
+inline bool WriteNotADatabase(const QString& Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::WriteOnly) && file.write("just some text, not a database at all\n") > 0;
+}
+
 struct TToolRun {
     int Status;
     QByteArray Out;
