@@ -821,40 +821,89 @@ int TrpPreviewPages::GetLogicalTotalPages()
 
 // ------------------------------------------------------ rebuilding pages
 
-void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
+std::unique_ptr<TrpComponent> TrpPreviewPages::StartObject(const QString& Name, const TrpComponent*& Source)
 {
-    TrpXMLSerializer serializer;
     std::unique_ptr<TrpComponent> obj;
-    const TrpComponent* source = FDictionary.GetObject(Item->Name());
-    if (source) {
-        obj = CreateLike(source->ClassInfo());
+    Source = FDictionary.GetObject(Name);
+    if (Source) {
+        obj = CreateLike(Source->ClassInfo());
         obj->SetLoading(true);
         // The source object's values (its BaseName text) give the defaults,
         // or just its class when it is stored whole; the item's attributes
         // override them.
-        if (!source->ComponentStyle().testFlag(csDefaultDiff))
-            PropCopyOf(source).ApplyTo(*obj);
-        serializer.XMLToObj(Item->Text(), obj.get());
-        obj->SetName(source->Name());
-        if (auto* picture = As<TrpPictureView>(obj.get()); picture && !picture->HasImage())
-            FPictureCache.GetPicture(picture);
+        if (!Source->ComponentStyle().testFlag(csDefaultDiff))
+            PropCopyOf(Source).ApplyTo(*obj);
     } else {
         // Objects without a source are stored under their class name.
-        const TrpClassInfo* cls = TrpClassRegistry::Find(Item->Name());
+        const TrpClassInfo* cls = TrpClassRegistry::Find(Name);
         if (!cls || !cls->CanCreate())
-            throw TrpReportError(QStringLiteral("Cannot find class ") + Item->Name());
+            throw TrpReportError(QStringLiteral("Cannot find class ") + Name);
         obj = CreateLike(*cls);
         obj->SetLoading(true);
-        serializer.XMLToObj(Item->Text(), obj.get());
     }
-    obj->SetLoading(false);
-    obj->Loaded();
+    return obj;
+}
+
+TrpComponent* TrpPreviewPages::FinishObject(
+    std::unique_ptr<TrpComponent> Obj, const TrpComponent* Source, TrpComponent* Parent)
+{
+    if (Source) {
+        Obj->SetName(Source->Name());
+        if (auto* picture = As<TrpPictureView>(Obj.get()); picture && !picture->HasImage())
+            FPictureCache.GetPicture(picture);
+    }
+    Obj->SetLoading(false);
+    Obj->Loaded();
     // Named before it joins the page: rows repeat their names, and a page
     // has no report to keep names unique in.
-    TrpComponent* raw = Parent->InsertChild(std::move(obj));
+    return Parent->InsertChild(std::move(Obj));
+}
+
+void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
+{
+    const TrpComponent* source = nullptr;
+    std::unique_ptr<TrpComponent> obj = StartObject(Item->Name(), source);
+    TrpXMLSerializer().XMLToObj(Item->Text(), obj.get());
+    TrpComponent* raw = FinishObject(std::move(obj), source, Parent);
     for (int i = 0; i < Item->Count(); ++i)
         if (!raw->ReadNestedProperty(Item->Items(i)))
             BuildObject(Item->Items(i), raw);
+}
+
+void TrpPreviewPages::BuildObject(TrpPackedReader& Reader, int NameId, TrpComponent* Parent, int Depth)
+{
+    if (Depth > TrpXMLDocument::MaxDepth)
+        TrpPackedReader::Fail();
+    const TrpComponent* source = nullptr;
+    std::unique_ptr<TrpComponent> obj = StartObject(Reader.Name(NameId), source);
+    // The attributes as the item's text would give them, pair by pair,
+    // without making that text and taking it apart again.
+    TrpXMLSerializer serializer;
+    if (const uint64_t kind = Reader.TextKind(); kind == 1) {
+        QString text;
+        Reader.String(text);
+        serializer.XMLToObj(text, obj.get());
+    } else if (kind >= 2) {
+        for (uint64_t k = 0; k < kind - 2; ++k) {
+            const QStringView name = QStringView(Reader.AttrName()).trimmed();
+            QString value;
+            Reader.String(value);
+            if (!name.isEmpty())
+                serializer.ApplyAttribute(name, value, obj.get());
+        }
+    }
+    TrpComponent* raw = FinishObject(std::move(obj), source, Parent);
+    const int children = Reader.Count();
+    for (int i = 0; i < children; ++i) {
+        const int id = Reader.NameId();
+        if (!raw->IsNestedProperty(Reader.Name(id))) {
+            BuildObject(Reader, id, raw, Depth + 1);
+            continue;
+        }
+        TrpXMLItem nested(Reader.Name(id));
+        Reader.ReadRest(&nested);
+        raw->ReadNestedProperty(&nested);
+    }
 }
 
 const TrpPropCopy& TrpPreviewPages::PropCopyOf(const TrpComponent* Source)
@@ -871,7 +920,7 @@ const TrpPropCopy& TrpPreviewPages::PropCopyOf(const TrpComponent* Source)
     return *copy;
 }
 
-std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(const TrpXMLItem* Item)
+std::unique_ptr<TrpReportPage> TrpPreviewPages::NewPage(const TrpXMLItem* Item)
 {
     std::unique_ptr<TrpReportPage> page;
     const int source = SourcePageIndex(Item);
@@ -898,8 +947,30 @@ std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(const TrpXMLItem* Item
         // still shows the objects that can be rebuilt.
         page = std::make_unique<TrpReportPage>();
     }
-    for (int i = 0; i < Item->Count(); ++i)
-        BuildObject(Item->Items(i), page.get());
+    return page;
+}
+
+std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(int Index)
+{
+    TrpXMLItem* item = PagesItem()->Items(Index);
+    if (!item->Loaded()) {
+        FXMLDoc.LoadItem(item);
+        // A page read back from a partially loaded file is made like those
+        // read at once.
+        TakeEarlierFormTexts(item);
+        PackPage(item);
+    }
+    std::unique_ptr<TrpReportPage> page = NewPage(item);
+    if (const auto packed = FPacked.constFind(item); packed != FPacked.cend()) {
+        // Straight from the compact form: no items are made.
+        TrpPackedReader reader(FPack, *packed);
+        const int count = reader.Count();
+        for (int i = 0; i < count; ++i)
+            BuildObject(reader, reader.NameId(), page.get(), 1);
+    } else {
+        for (int i = 0; i < item->Count(); ++i)
+            BuildObject(item->Items(i), page.get());
+    }
     page->AlignChildren();
     return page;
 }
@@ -927,7 +998,7 @@ TrpReportPage* TrpPreviewPages::GetPage(int Index)
             return FPageCache.front().Page.get();
         }
     }
-    std::unique_ptr<TrpReportPage> page = BuildPage(ReadablePageItem(Index));
+    std::unique_ptr<TrpReportPage> page = BuildPage(Index);
     TrpReportPage* raw = page.get();
     FPageCache.insert(FPageCache.begin(), TCacheEntry { Index, std::move(page) });
     if (FPageCache.size() > 1 && int(FPageCache.size()) > FPagesInCache)

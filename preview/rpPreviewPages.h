@@ -150,8 +150,20 @@ private:
 
     void RegisterCopy(TrpComponent* Copy, TrpComponent* Original, int SourcePage);
     void AddObjectItem(TrpComponent* Obj, TrpXMLItem* Parent, bool WholeForm, bool FirstPass);
-    std::unique_ptr<TrpReportPage> BuildPage(const TrpXMLItem* Item);
+    // Live page Index, from the page item or its compact form.
+    std::unique_ptr<TrpReportPage> BuildPage(int Index);
+    // The page object of a page item, without its objects.
+    std::unique_ptr<TrpReportPage> NewPage(const TrpXMLItem* Item);
+    // An object for an item name, with its source object's values (Source
+    // is set to that object) or new of the class the name gives; loading.
+    std::unique_ptr<TrpComponent> StartObject(const QString& Name, const TrpComponent*& Source);
+    // Ends the loading of an object whose attributes are read and adds it
+    // to Parent.
+    TrpComponent* FinishObject(
+        std::unique_ptr<TrpComponent> Obj, const TrpComponent* Source, TrpComponent* Parent);
     void BuildObject(const TrpXMLItem* Item, TrpComponent* Parent);
+    // The same from a compact form, whose reader is just past the name.
+    void BuildObject(TrpPackedReader& Reader, int NameId, TrpComponent* Parent, int Depth);
     // How objects rebuilt from Source get its values, planned on first use.
     const TrpPropCopy& PropCopyOf(const TrpComponent* Source);
     static void WriteWholePage(TrpReportPage* Page, TrpXMLItem* Item);

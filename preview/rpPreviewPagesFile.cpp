@@ -116,6 +116,35 @@ public:
         }
         return true;
     }
+    // The same for a page in compact form, read without making items.
+    bool ChildrenBuild(const TrpPagePack& Pack, const QByteArray& Packed)
+    {
+        TrpPackedReader reader(Pack, Packed);
+        // Per level: the object whose children are read (nullptr at the
+        // page) and how many are left.
+        std::vector<std::pair<TrpComponent*, int>> stack;
+        stack.emplace_back(nullptr, reader.Count());
+        while (!stack.empty()) {
+            if (stack.back().second == 0) {
+                stack.pop_back();
+                continue;
+            }
+            --stack.back().second;
+            const QString& name = reader.Name(reader.NameId());
+            if (TrpComponent* parent = stack.back().first; parent && parent->IsNestedProperty(name)) {
+                reader.SkipRest();
+                continue;
+            }
+            TrpComponent* probe = Probe(name);
+            if (!probe)
+                return false;
+            reader.SkipText();
+            if (stack.size() > size_t(TrpXMLDocument::MaxDepth))
+                TrpPackedReader::Fail();
+            stack.emplace_back(probe, reader.Count());
+        }
+        return true;
+    }
 
 private:
     // An object of the class an item name builds, or nullptr.
@@ -383,9 +412,7 @@ void TrpPreviewPages::ReadFileSections(TrpXMLDocument& Doc, TLoadedReport& Loade
                     throw TrpInvalidXMLException();
                 continue;
             }
-            TrpXMLItem scratch(page->Name());
-            Loaded.Pack.Unpack(*packed, &scratch);
-            if (!check.ChildrenBuild(&scratch))
+            if (!check.ChildrenBuild(Loaded.Pack, *packed))
                 throw TrpInvalidXMLException();
         }
     }

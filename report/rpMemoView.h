@@ -75,6 +75,7 @@ public:
     // Formats and highlights beyond the first are kept as child items.
     bool WriteNestedProperties(TrpXMLItem* Item, const TrpPersistentComponent* Ancestor) const override;
     bool ReadNestedProperty(const TrpXMLItem* Item) override;
+    bool IsNestedProperty(QStringView Name) const override;
 
     // --- measuring and splitting (memo drawing), report pixels; each
     // takes the shared text layout's lock for its whole use.
