@@ -152,26 +152,36 @@ void TrpPagePack::PackText(const QString& Text, std::vector<uint8_t>& Out)
     };
     TPair pairs[16];
     int n = 0;
+    // One pass over the characters: this runs for every object of every
+    // page a file holds.
     const QStringView t(Text);
-    qsizetype i = 0;
+    const char16_t* c = t.utf16();
+    const qsizetype size = t.size();
+    const bool bare = c[0] != u' ';
     bool split = true;
-    const bool bare = t[0] != u' ';
-    while (i < t.size()) {
-        const qsizetype eq = t.indexOf(u'=', i);
-        const bool blank = !(bare && i == 0);
-        if (n == 16 || (blank && t[i] != u' ') || eq < 0 || eq + 1 >= t.size() || t[eq + 1] != u'"') {
+    for (qsizetype i = 0; split && i < size;) {
+        if (n == 16 || (!(bare && i == 0) && c[i++] != u' ')) {
             split = false;
             break;
         }
-        const qsizetype close = t.indexOf(u'"', eq + 2);
-        const qsizetype from = blank ? i + 1 : i;
-        const QStringView name = t.mid(from, eq - from);
-        if (close < 0 || name.isEmpty() || name.contains(u' ') || name.contains(u'"')) {
+        const qsizetype name = i;
+        while (i < size && c[i] != u'=' && c[i] != u' ' && c[i] != u'"')
+            ++i;
+        if (i == name || i + 1 >= size || c[i] != u'=' || c[i + 1] != u'"') {
             split = false;
             break;
         }
-        pairs[n++] = { name, t.mid(eq + 2, close - eq - 2) };
-        i = close + 1;
+        const qsizetype eq = i;
+        i += 2;
+        const qsizetype value = i;
+        while (i < size && c[i] != u'"')
+            ++i;
+        if (i == size) {
+            split = false;
+            break;
+        }
+        pairs[n++] = { t.mid(name, eq - name), t.mid(value, i - value) };
+        ++i;
     }
     if (!split) {
         PutVarint(Out, 1);
@@ -243,7 +253,7 @@ void TrpPackedReader::Fail()
     throw TrpStorageError(QStringLiteral("Damaged packed page"));
 }
 
-uint64_t TrpPackedReader::Varint()
+uint64_t TrpPackedReader::LongVarint()
 {
     return ReadVarint(FData, FEnd);
 }

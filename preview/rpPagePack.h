@@ -77,7 +77,14 @@ public:
     [[noreturn]] static void Fail();
 
 private:
-    uint64_t Varint();
+    // Most numbers take one byte: that case is read here, inline.
+    uint64_t Varint()
+    {
+        if (FData != FEnd && *FData < 0x80)
+            return *FData++;
+        return LongVarint();
+    }
+    uint64_t LongVarint();
     size_t Index(size_t Limit);
     size_t Left() const { return size_t(FEnd - FData); }
     void SkipString();

@@ -821,10 +821,9 @@ int TrpPreviewPages::GetLogicalTotalPages()
 
 // ------------------------------------------------------ rebuilding pages
 
-std::unique_ptr<TrpComponent> TrpPreviewPages::StartObject(const QString& Name, const TrpComponent*& Source)
+std::unique_ptr<TrpComponent> TrpPreviewPages::StartObject(const QString& Name, const TrpComponent* Source)
 {
     std::unique_ptr<TrpComponent> obj;
-    Source = FDictionary.GetObject(Name);
     if (Source) {
         obj = CreateLike(Source->ClassInfo());
         obj->SetLoading(true);
@@ -861,7 +860,7 @@ TrpComponent* TrpPreviewPages::FinishObject(
 
 void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
 {
-    const TrpComponent* source = nullptr;
+    const TrpComponent* source = FDictionary.GetObject(Item->Name());
     std::unique_ptr<TrpComponent> obj = StartObject(Item->Name(), source);
     TrpXMLSerializer().XMLToObj(Item->Text(), obj.get());
     TrpComponent* raw = FinishObject(std::move(obj), source, Parent);
@@ -874,7 +873,15 @@ void TrpPreviewPages::BuildObject(TrpPackedReader& Reader, int NameId, TrpCompon
 {
     if (Depth > TrpXMLDocument::MaxDepth)
         TrpPackedReader::Fail();
-    const TrpComponent* source = nullptr;
+    // A page names a few source objects over and over: each name is looked
+    // up once a page.
+    if (size_t(NameId) >= FSourceById.size())
+        FSourceById.resize(size_t(NameId) + 1, { false, nullptr });
+    auto& [known, source] = FSourceById[size_t(NameId)];
+    if (!known) {
+        source = FDictionary.GetObject(Reader.Name(NameId));
+        known = true;
+    }
     std::unique_ptr<TrpComponent> obj = StartObject(Reader.Name(NameId), source);
     // The attributes as the item's text would give them, pair by pair,
     // without making that text and taking it apart again.
@@ -964,6 +971,7 @@ std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(int Index)
     if (const auto packed = FPacked.constFind(item); packed != FPacked.cend()) {
         // Straight from the compact form: no items are made.
         TrpPackedReader reader(FPack, *packed);
+        FSourceById.clear();
         const int count = reader.Count();
         for (int i = 0; i < count; ++i)
             BuildObject(reader, reader.NameId(), page.get(), 1);

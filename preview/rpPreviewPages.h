@@ -154,9 +154,10 @@ private:
     std::unique_ptr<TrpReportPage> BuildPage(int Index);
     // The page object of a page item, without its objects.
     std::unique_ptr<TrpReportPage> NewPage(const TrpXMLItem* Item);
-    // An object for an item name, with its source object's values (Source
-    // is set to that object) or new of the class the name gives; loading.
-    std::unique_ptr<TrpComponent> StartObject(const QString& Name, const TrpComponent*& Source);
+    // An object for an item name, with the values of its source object (the
+    // dictionary's object of that name) or new of the class the name gives;
+    // loading.
+    std::unique_ptr<TrpComponent> StartObject(const QString& Name, const TrpComponent* Source);
     // Ends the loading of an object whose attributes are read and adds it
     // to Parent.
     TrpComponent* FinishObject(
@@ -188,6 +189,8 @@ private:
     std::vector<std::unique_ptr<TrpReportPage>> FSourcePages;
     // Serialised text of each source page (class name and attributes).
     std::vector<QString> FSourcePageTexts;
+    // Source object of each name of the packer, for the page being built.
+    std::vector<std::pair<bool, const TrpComponent*>> FSourceById;
     // Copy plans of source objects; forgotten with the source pages.
     std::unordered_map<const TrpComponent*, std::unique_ptr<TrpPropCopy>> FPropCopies;
     std::vector<TCacheEntry> FPageCache;
