@@ -728,13 +728,14 @@ private:
     }
 
     // Items of one document share the storage of equal names. The few
-    // names of a document come again and again: a small table by length
-    // and last byte finds most without a copy or a hash.
+    // names of a document come again and again: a small table by length,
+    // first and last byte finds most without a copy or a hash.
     QString Intern(QByteArrayView Name)
     {
-        TRecentName& recent
-            = FRecentNames[(size_t(Name.size()) * 7 + (Name.isEmpty() ? 0 : uchar(Name.back())))
-                % std::size(FRecentNames)];
+        const size_t key = Name.isEmpty()
+            ? 0
+            : size_t(Name.size()) * 31 + size_t(uchar(Name.front())) * 7 + size_t(uchar(Name.back()));
+        TRecentName& recent = FRecentNames[key % std::size(FRecentNames)];
         if (QByteArrayView(recent.Bytes) == Name && !recent.Bytes.isNull())
             return recent.Name;
         const QByteArray bytes = Name.toByteArray();
@@ -766,7 +767,7 @@ private:
         QByteArray Bytes;
         QString Name;
     };
-    TRecentName FRecentNames[32];
+    TRecentName FRecentNames[64];
 };
 
 // ---------------------------------------------------------------- document

@@ -54,10 +54,17 @@ QString Number(Extended Value)
     return QString::number(double(Value), 'f', 2);
 }
 
+// What dynamic_cast answers, from the class tables: asked of every object
+// of every page, where a failed dynamic_cast compares type names.
+template <class T> T* Kind(TrpComponent* Obj)
+{
+    return Obj->ClassInfo().InheritsFrom(T::StaticClassInfo()) ? static_cast<T*>(Obj) : nullptr;
+}
+
 void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
 {
     for (const auto& o : Page.Objects()) {
-        auto* band = dynamic_cast<TrpBand*>(o.get());
+        auto* band = Kind<TrpBand>(o.get());
         if (!band)
             continue;
         // Appended piece by piece: formatting with arg() cost more than the
@@ -70,7 +77,7 @@ void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
         Out += Number(band->Height());
         Out += u'\n';
         for (const auto& v : band->Objects()) {
-            if (auto* memo = dynamic_cast<TrpCustomMemoView*>(v.get())) {
+            if (auto* memo = Kind<TrpCustomMemoView>(v.get())) {
                 if (memo->Name().isEmpty())
                     continue;
                 memo->TotalPages = PageCount;
@@ -79,7 +86,7 @@ void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
                 Out += u'\t';
                 Out += DumpEscaped(memo->GetComponentText());
                 Out += u'\n';
-            } else if (dynamic_cast<TrpPictureView*>(v.get())) {
+            } else if (Kind<TrpPictureView>(v.get())) {
                 Out += u"picture\t";
                 Out += v->Name();
                 Out += u'\n';

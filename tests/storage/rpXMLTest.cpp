@@ -274,7 +274,7 @@ TEST(XMLReader, TagFormsAndOldVersion)
 }
 
 // Names that look alike to the reader's table of recent names (same
-// length, same last byte) stay apart; end tags match without regard to
+// length, same first and last byte) stay apart; end tags match without regard to
 // case in any alphabet.
 TEST(XMLReader, NamesComeBackAsWritten)
 {
