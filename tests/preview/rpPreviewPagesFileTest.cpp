@@ -209,6 +209,52 @@ TEST(PreparedReportFile, APageRebuildsTheSameFromItsCompactFormAndFromItsItems)
     EXPECT_EQ(rebuilt->Formats()[2]->FormatStr(), QStringLiteral("Деталь № %s"));
 }
 
+// Rebuilding looks up each name's source object once a page: a page never
+// shows the source objects of a file loaded before, nor an edited page its
+// earlier form, nor one page another's rows.
+TEST(PreparedReportFile, ARebuiltPageShowsItsOwnFileAndItsLatestForm)
+{
+    ExpenseTemplate first;
+    first.Fill(3, 5);
+    ExpenseTemplate second;
+    // Other source objects under the same names: another title, cells
+    // elsewhere.
+    second.TitleMemo->SetText(QStringLiteral("Расходы «ГАЗ-24» № 2 & <итог>"));
+    second.Cells[1]->SetLeft(200);
+    second.Cells[3]->SetWidth(61.5L);
+    second.Fill(3, 6);
+    const QStringList firstPages = DumpAll(first.Store());
+    const QStringList secondPages = DumpAll(second.Store());
+    ASSERT_NE(firstPages, secondPages);
+    const QByteArray firstFile = Saved(first.Store());
+    const QByteArray secondFile = Saved(second.Store());
+
+    EmptyReport loaded;
+    TrpPreviewPages& store = loaded.Store();
+    for (const auto& [file, pages] : { std::pair(firstFile, firstPages), std::pair(secondFile, secondPages),
+             std::pair(firstFile, firstPages) }) {
+        Load(store, file);
+        // Backwards too, so that no page is built right after its
+        // neighbour in file order only.
+        QStringList back;
+        for (int i = store.Count() - 1; i >= 0; --i)
+            back = Dump(store.GetPage(i)) + back;
+        EXPECT_EQ(back, pages);
+        EXPECT_EQ(DumpAll(store), pages);
+    }
+
+    TrpReportPage* page = store.GetPage(1);
+    auto* memo = dynamic_cast<TrpMemoView*>(dynamic_cast<TrpBand*>(page->Objects(1))->Objects(0));
+    ASSERT_NE(memo, nullptr);
+    memo->SetText(QStringLiteral("Москвич <412> \"правка\" № 7 & Ко"));
+    const QStringList edited = Dump(page);
+    store.ModifyPage(1, page);
+    store.EmptyPageCache();
+    EXPECT_EQ(Dump(store.GetPage(0)), Dump(first.Store().GetPage(0)));
+    EXPECT_EQ(Dump(store.GetPage(1)), edited);
+    EXPECT_EQ(Dump(store.GetPage(2)), Dump(first.Store().GetPage(2)));
+}
+
 TEST(PreparedReportFile, PartialLoadingReadsPagesWhenTheyAreNeeded)
 {
     ExpenseTemplate t;
