@@ -46,8 +46,9 @@ public:
 
     const QStringList& Memo() const { return FMemo; }
     void SetMemo(const QStringList& Value) { FMemo = Value; }
-    // The lines as one text, lines separated by CR LF.
-    QString Text() const { return FMemo.join(QStringLiteral("\r\n")); }
+    // The lines as one text, lines separated by CR LF. Most memos hold one
+    // line, given as it is held.
+    QString Text() const { return FMemo.size() == 1 ? FMemo.front() : FMemo.join(QStringLiteral("\r\n")); }
     void SetText(const QString& Value);
     static int RotationDefault() { return 0; } // also the stored form's default
     int Rotation() const { return FRotation; }

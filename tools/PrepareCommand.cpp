@@ -106,7 +106,7 @@ void DumpPages(TrpCustomPreviewPages& Pages, TDeferredOutput& Out)
     const int count = Pages.Count();
     QString out;
     for (int i = 0; i < count; ++i) {
-        out.clear();
+        out.resize(0); // keeps the buffer: a page's text is much like the last
         out += u"page\t";
         out += QString::number(i + 1);
         out += u'\n';
