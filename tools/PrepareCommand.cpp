@@ -21,6 +21,7 @@
 
 #include "DbTable.h"
 #include "DeferredOutput.h"
+#include "DumpNumber.h"
 #include "ExpenseReport.h"
 #include "PdfOutput.h"
 #include "PelmoraError.h"
@@ -49,11 +50,6 @@ void Write(FILE* out, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
 }
 
-QString Number(Extended Value)
-{
-    return QString::number(double(Value), 'f', 2);
-}
-
 // What dynamic_cast answers, from the class tables: asked of every object
 // of every page, where a failed dynamic_cast compares type names.
 template <class T> T* Kind(TrpComponent* Obj)
@@ -72,9 +68,9 @@ void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
         Out += u"band\t";
         Out += band->Name();
         Out += u'\t';
-        Out += Number(band->Top());
+        Out += DumpNumber(band->Top());
         Out += u'\t';
-        Out += Number(band->Height());
+        Out += DumpNumber(band->Height());
         Out += u'\n';
         for (const auto& v : band->Objects()) {
             if (auto* memo = Kind<TrpCustomMemoView>(v.get())) {
