@@ -300,14 +300,22 @@ const QString& TrpPackedReader::AttrName()
     return FPack.FAttrs[Index(FPack.FAttrs.size())];
 }
 
-void TrpPackedReader::String(QString& Out)
+uint64_t TrpPackedReader::StringHead(uint64_t& Length, uint64_t& Bytes)
 {
     const uint64_t head = Varint();
-    const uint64_t length = head / 4;
     const uint64_t kind = head % 4;
-    const uint64_t bytes = kind == 2 ? (length + 1) / 2 : kind == 1 ? length * 2 : length;
-    if (kind == 3 || length > (uint64_t(1) << 40) || bytes > uint64_t(FEnd - FData))
+    Length = head / 4;
+    Bytes = kind == 2 ? (Length + 1) / 2 : kind == 1 ? Length * 2 : Length;
+    if (kind == 3 || Length > (uint64_t(1) << 40) || Bytes > uint64_t(FEnd - FData))
         Fail();
+    return kind;
+}
+
+void TrpPackedReader::String(QString& Out)
+{
+    uint64_t length = 0;
+    uint64_t bytes = 0;
+    const uint64_t kind = StringHead(length, bytes);
     if (kind == 2) {
         // Written in place: appending character by character cost more
         // than the rest of the unpacking.
@@ -331,13 +339,27 @@ void TrpPackedReader::String(QString& Out)
 
 void TrpPackedReader::SkipString()
 {
-    const uint64_t head = Varint();
-    const uint64_t length = head / 4;
-    const uint64_t kind = head % 4;
-    const uint64_t bytes = kind == 2 ? (length + 1) / 2 : kind == 1 ? length * 2 : length;
-    if (kind == 3 || length > (uint64_t(1) << 40) || bytes > uint64_t(FEnd - FData))
-        Fail();
+    uint64_t length = 0;
+    uint64_t bytes = 0;
+    StringHead(length, bytes);
     FData += bytes;
+}
+
+void TrpPackedReader::Text(QString& Out)
+{
+    const uint64_t kind = TextKind();
+    if (kind == 1) {
+        String(Out);
+        return;
+    }
+    for (uint64_t k = 2; k < kind; ++k) {
+        if (k > 2 || !FBareFirst)
+            Out += u' ';
+        Out += AttrName();
+        Out += u"=\"";
+        String(Out);
+        Out += u'"';
+    }
 }
 
 void TrpPackedReader::ReadRest(TrpXMLItem* Item)
@@ -345,24 +367,9 @@ void TrpPackedReader::ReadRest(TrpXMLItem* Item)
     // Explicit stack instead of recursion: (parent, children still to read).
     std::vector<std::pair<TrpXMLItem*, int>> stack;
     for (TrpXMLItem* item = Item;;) {
-        const uint64_t kind = TextKind();
-        if (kind == 1) {
-            QString text;
-            String(text);
-            item->SetText(text);
-        } else if (kind >= 2) {
-            QString text;
-            text.reserve(32);
-            for (uint64_t k = 0; k < kind - 2; ++k) {
-                if (k > 0 || !FBareFirst)
-                    text += u' ';
-                text += AttrName();
-                text += u"=\"";
-                String(text);
-                text += u'"';
-            }
-            item->SetText(text);
-        }
+        QString text;
+        Text(text);
+        item->SetText(text);
         if (const int children = Count(); children > 0) {
             if (stack.size() >= size_t(TrpXMLDocument::MaxDepth))
                 Fail();

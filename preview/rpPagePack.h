@@ -68,6 +68,8 @@ public:
     const QString& AttrName();
     // Appends the next string to Out.
     void String(QString& Out);
+    // After NameId: appends the item's text, as it was packed, to Out.
+    void Text(QString& Out);
     // After NameId: the item's text and children go into Item.
     void ReadRest(TrpXMLItem* Item);
     // After NameId: passes over the item's text and children.
@@ -87,6 +89,9 @@ private:
     uint64_t LongVarint();
     size_t Index(size_t Limit);
     size_t Left() const { return size_t(FEnd - FData); }
+    // Reads a string's head: its kind (see the layout), its length in
+    // characters and in bytes, checked against what is left.
+    uint64_t StringHead(uint64_t& Length, uint64_t& Bytes);
     void SkipString();
 
     const TrpPagePack& FPack;

@@ -30,9 +30,9 @@
 //
 // Memory: only the page cache holds live objects. The page being written
 // (the open page) keeps its object items; every other page keeps them in
-// packed form (a few bytes per object, see the page packer) and they are
-// unpacked for writing or into a scratch copy for rebuilding, so a 41-row
-// page costs under 4 KB instead of some 60 KB of items. With
+// packed form (a few bytes per object, see the page packer); they are
+// unpacked for writing, and rebuilding and the search read the packed form
+// itself, so a 41-row page costs under 4 KB instead of some 60 KB of items. With
 // EngineOptions.UseFileCache the temporary file does that job instead: page
 // items from the third on are moved there once the estimate of what was
 // added passes MaxMemSize megabytes, and when evicted from the cache.
@@ -214,21 +214,13 @@ const TrpXMLItem* TrpPreviewPages::ReadablePageItem(int Index)
         TakeEarlierFormTexts(item);
         PackPage(item);
     }
-    const auto packed = FPacked.constFind(item);
-    if (packed == FPacked.cend())
-        return item;
-    // Read from a scratch copy so the stored page stays compact. A search
-    // reads a page twice in a row (to filter, then to draw): the copy of
-    // the same packed bytes serves both. Holding those bytes keeps their
-    // buffer from being reused by another page's.
-    if (!FScratch || FScratchPacked.constData() != packed->constData()) {
-        FScratch = std::make_unique<TrpXMLItem>();
-        FPack.Unpack(*packed, FScratch.get());
-        FScratchPacked = *packed;
-    }
-    FScratch->SetName(item->Name());
-    FScratch->SetText(item->Text());
-    return FScratch.get();
+    return item;
+}
+
+const QByteArray* TrpPreviewPages::PackedForm(const TrpXMLItem* Item) const
+{
+    const auto packed = FPacked.constFind(Item);
+    return packed == FPacked.cend() ? nullptr : &*packed;
 }
 
 bool TrpPreviewPages::Packing() const
@@ -349,8 +341,6 @@ void TrpPreviewPages::Clear()
     FSourcePageTexts.clear();
     FPacked.clear();
     FPack.Clear();
-    FScratch.reset();
-    FScratchPacked.clear();
     FOpenPage = nullptr;
     FXMLDoc.Clear();
     FDictionary.Clear();
@@ -959,16 +949,9 @@ std::unique_ptr<TrpReportPage> TrpPreviewPages::NewPage(const TrpXMLItem* Item)
 
 std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(int Index)
 {
-    TrpXMLItem* item = PagesItem()->Items(Index);
-    if (!item->Loaded()) {
-        FXMLDoc.LoadItem(item);
-        // A page read back from a partially loaded file is made like those
-        // read at once.
-        TakeEarlierFormTexts(item);
-        PackPage(item);
-    }
+    const TrpXMLItem* item = ReadablePageItem(Index);
     std::unique_ptr<TrpReportPage> page = NewPage(item);
-    if (const auto packed = FPacked.constFind(item); packed != FPacked.cend()) {
+    if (const QByteArray* packed = PackedForm(item)) {
         // Straight from the compact form: no items are made.
         TrpPackedReader reader(FPack, *packed);
         FSourceById.clear();

@@ -132,8 +132,12 @@ private:
     // Page item Index with its children in memory, to be written: it
     // becomes the open page.
     TrpXMLItem* LoadedPageItem(int Index);
-    // Page item Index (or a copy) with its children, to be read.
+    // Page item Index, read back from the file first if need be; its
+    // children are in memory or in PackedForm.
     const TrpXMLItem* ReadablePageItem(int Index);
+    // The compact form of a page item's children; nullptr when they are in
+    // memory.
+    const QByteArray* PackedForm(const TrpXMLItem* Item) const;
     // Finished pages are kept packed unless the file cache keeps memory down.
     bool Packing() const;
     void PackPage(TrpXMLItem* Item);
@@ -205,9 +209,6 @@ private:
     std::vector<QString> FSearchSourceNames;
     QString FSearchSources;
     QString FSearchSourcesUpper;
-    // The last packed page read, unpacked, and the bytes it came from.
-    std::unique_ptr<TrpXMLItem> FScratch;
-    QByteArray FScratchPacked;
     TrpView* FLastObjectOver = nullptr;
     bool FAllowPartialLoading = false;
     int FCopyNo = 0;
