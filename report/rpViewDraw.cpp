@@ -480,8 +480,13 @@ void TrpCustomMemoView::Draw(
     t.SetDimensions(AScaleX, AScaleY, IsPrinting() ? PrintScale : 1, original, TextRect);
     t.SetText(text, FirstParaBreak());
     t.SetParaBreaks(FirstParaBreak(), LastParaBreak());
-    PaintFill();
-    PaintFrame();
+    // The text comes last: a PDF writer or printer may keep it back to
+    // draw with later text (DrawsOnlyText), never under this memo's own
+    // fill, frame and underlines.
+    if (!DrawsOnlyText()) {
+        PaintFill();
+        PaintFrame();
+    }
     if (!ACanvas)
         return;
     if (Underlines() && Rotation() == 0 && Frame()->Color() != clNone) {
@@ -496,6 +501,12 @@ void TrpCustomMemoView::Draw(
         }
     }
     t.DrawText(ACanvas, HAlign(), VAlign());
+}
+
+bool TrpCustomMemoView::DrawsOnlyText() const
+{
+    return !(Fill() && Fill()->Paints()) && !Frame()->Paints()
+        && !(Underlines() && Frame()->Color() != clNone);
 }
 
 // ------------------------------------------------------------ picture
