@@ -52,12 +52,14 @@ bool TrpGlyphBatch::Add(const QRawFont& Font, const QColor& Color, const QList<q
     // accents, marks): an em around the box covers it.
     const qreal em = Font.pixelSize();
     const QRectF box = transform.mapRect(Box.adjusted(-em, -em, em, em));
-    Group* group = &GroupFor(Font, Color, transform);
+    Group* group = FindGroup(Font, Color, transform);
     if (MeetsOtherGroup(box, group)) {
         // Drawn after the runs it meets, whatever order the groups take.
         Flush();
-        group = &GroupFor(Font, Color, transform);
+        group = nullptr;
     }
+    if (!group)
+        group = &NewGroup(Font, Color, transform);
     group->Glyphs.append(Glyphs);
     group->Positions.append(Positions);
     group->Bounds = group->Boxes.empty() ? box : group->Bounds.united(box);
@@ -79,18 +81,24 @@ bool TrpGlyphBatch::MeetsOtherGroup(const QRectF& Box, const Group* Skip) const
     return false;
 }
 
-TrpGlyphBatch::Group& TrpGlyphBatch::GroupFor(
+TrpGlyphBatch::Group* TrpGlyphBatch::FindGroup(
     const QRawFont& Font, const QColor& Color, const QTransform& Transform)
 {
     const auto same
         = [&](const Group& G) { return G.Color == Color && G.Font == Font && G.Transform == Transform; };
     if (FLast < FUsed && same(FGroups[FLast]))
-        return FGroups[FLast];
+        return &FGroups[FLast];
     for (size_t i = 0; i < FUsed; ++i)
         if (same(FGroups[i])) {
             FLast = i;
-            return FGroups[i];
+            return &FGroups[i];
         }
+    return nullptr;
+}
+
+TrpGlyphBatch::Group& TrpGlyphBatch::NewGroup(
+    const QRawFont& Font, const QColor& Color, const QTransform& Transform)
+{
     if (FUsed == FGroups.size())
         FGroups.emplace_back();
     Group& g = FGroups[FUsed];

@@ -63,7 +63,10 @@ private:
     };
     // Another group than Skip with a run whose box meets Box.
     bool MeetsOtherGroup(const QRectF& Box, const Group* Skip) const;
-    Group& GroupFor(const QRawFont& Font, const QColor& Color, const QTransform& Transform);
+    // The group in use for these, or nullptr.
+    Group* FindGroup(const QRawFont& Font, const QColor& Color, const QTransform& Transform);
+    // A group in use from now on, empty.
+    Group& NewGroup(const QRawFont& Font, const QColor& Color, const QTransform& Transform);
 
     QPainter* FPainter;
     TrpGlyphBatch* FOuter = nullptr; // the batch active before this one
