@@ -5,6 +5,7 @@
 // Every integer on the device comes from rpRound (halves to even). Solid
 // frame lines are painted as filled rectangles so that they cover the same
 // pixels on every paint engine.
+#include "rpGlyphBatch.h"
 #include "rpGraphicUtils.h"
 #include "rpMemoDraw.h"
 
@@ -484,6 +485,8 @@ void TrpCustomMemoView::Draw(
     // draw with later text (DrawsOnlyText), never under this memo's own
     // fill, frame and underlines.
     if (!DrawsOnlyText()) {
+        if (TrpGlyphBatch* gathered = TrpGlyphBatch::For(ACanvas))
+            gathered->Flush(); // done by the page drawing already; kept right whoever draws
         PaintFill();
         PaintFrame();
     }
