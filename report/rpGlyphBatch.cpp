@@ -8,6 +8,14 @@
 namespace {
 // The innermost active batch of this thread; each links to the one before.
 thread_local TrpGlyphBatch* Innermost = nullptr;
+
+// No clip, no window or viewport, fully opaque, painting over: the state
+// gathered runs are drawn in.
+bool PaintsPlainly(const QPainter& P)
+{
+    return !P.hasClipping() && !P.viewTransformEnabled() && P.opacity() == 1.0
+        && P.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
 } // namespace
 
 TrpGlyphBatch::TrpGlyphBatch(QPainter* Painter)
@@ -41,13 +49,12 @@ TrpGlyphBatch* TrpGlyphBatch::For(const QPainter* Painter)
 bool TrpGlyphBatch::Add(const QRawFont& Font, const QColor& Color, const QList<quint32>& Glyphs,
     const QList<QPointF>& Positions, const QRectF& Box)
 {
-    const QPainter& p = *FPainter;
-    if (!FActive || p.hasClipping() || p.viewTransformEnabled() || p.opacity() != 1.0
-        || p.compositionMode() != QPainter::CompositionMode_SourceOver || Glyphs.size() != Positions.size())
+    if (!FActive || !PaintsPlainly(*FPainter) || Glyphs.size() != Positions.size())
         return false;
+    const QPainter& p = *FPainter;
     if (Glyphs.isEmpty())
         return true;
-    const QTransform& transform = p.worldTransform();
+    const QTransform transform = p.worldTransform(); // a copy: Flush below may set it
     // Ink may reach beyond the advances and the ascent (slanted letters,
     // accents, marks): an em around the box covers it.
     const qreal em = Font.pixelSize();
@@ -114,12 +121,16 @@ void TrpGlyphBatch::Flush()
     if (FUsed == 0)
         return;
     QPainter& p = *FPainter;
-    // Gathered runs were taken without clipping; whatever clip is set now
-    // belongs to what comes next.
-    const bool clipped = p.hasClipping();
-    if (clipped) {
+    // Runs were taken only while the painter painted plainly (see Add);
+    // whatever clip or other way of painting is set now belongs to what
+    // comes next.
+    const bool changed = !PaintsPlainly(p);
+    if (changed) {
         p.save();
         p.setClipping(false);
+        p.setViewTransformEnabled(false);
+        p.setOpacity(1.0);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     const QTransform before = p.worldTransform();
     QTransform at = before;
@@ -141,7 +152,7 @@ void TrpGlyphBatch::Flush()
         g.Positions.clear();
         g.Boxes.clear();
     }
-    if (clipped)
+    if (changed)
         p.restore();
     else if (at != before)
         p.setWorldTransform(before);
