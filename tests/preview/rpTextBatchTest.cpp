@@ -3,6 +3,7 @@
 // drawn, and no text may wait past the end of its page.
 #include "StoreFixture.h"
 #include "pdf_text.h"
+#include "rpGlyphBatch.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -295,4 +296,23 @@ TEST(TextBatch, OnlyAMemoWithoutFillFrameOrUnderlinesLetsTextWaitOverIt)
         EXPECT_EQ(printer.Log.isEmpty(), c.OnlyText)
             << c.What << ": " << printer.Log.join(", ").toStdString();
     }
+}
+
+TEST(TextBatch, AMemoWithAFillCoversTextGatheredBeforeItWhoeverDrawsIt)
+{
+    // Drawn without the page drawing's loop (which flushes before such a
+    // memo as well): the memo flushes the gathered text itself.
+    TrpMemoView text, filled;
+    text.SetBounds(10, 10, 100, 20);
+    text.SetText(QStringLiteral("Масло"));
+    filled.SetBounds(0, 0, 200, 60);
+    filled.SetColor(Blue);
+    LoggingPrinter printer;
+    {
+        QPainter painter(&printer);
+        TrpGlyphBatch batch(&painter);
+        text.Draw(&painter, 600 / 96.0L, 600 / 96.0L, 0, 0);
+        filled.Draw(&painter, 600 / 96.0L, 600 / 96.0L, 0, 0);
+    }
+    EXPECT_EQ(printer.Log, QStringList({ "text #000000", "fill #0000ff" }));
 }
