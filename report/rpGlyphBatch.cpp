@@ -4,6 +4,8 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRegion>
+#include <optional>
 
 namespace {
 // The innermost active batch of this thread; each links to the one before.
@@ -15,6 +17,21 @@ bool PaintsPlainly(const QPainter& P)
 {
     return !P.hasClipping() && !P.viewTransformEnabled() && P.opacity() == 1.0
         && P.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+// The painter's clip when it is one rectangle on the untransformed page
+// (a text that does not fit its box); an empty rectangle when the painter
+// does not clip; nullopt when it clips otherwise.
+std::optional<QRect> ClipRectangle(const QPainter& P)
+{
+    if (!P.hasClipping())
+        return QRect();
+    if (!P.worldTransform().isIdentity())
+        return std::nullopt;
+    const QRegion clip = P.clipRegion();
+    if (clip.rectCount() != 1 || clip.boundingRect().isEmpty())
+        return std::nullopt;
+    return clip.boundingRect();
 }
 } // namespace
 
@@ -49,24 +66,30 @@ TrpGlyphBatch* TrpGlyphBatch::For(const QPainter* Painter)
 bool TrpGlyphBatch::Add(const QRawFont& Font, const QColor& Color, const QList<quint32>& Glyphs,
     const QList<QPointF>& Positions, const QRectF& Box)
 {
-    if (!FActive || !PaintsPlainly(*FPainter) || Glyphs.size() != Positions.size())
+    if (!FActive || Glyphs.size() != Positions.size())
         return false;
     const QPainter& p = *FPainter;
+    const std::optional<QRect> clip = ClipRectangle(p);
+    if (!clip || p.viewTransformEnabled() || p.opacity() != 1.0
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
     if (Glyphs.isEmpty())
         return true;
     const QTransform transform = p.worldTransform(); // a copy: Flush below may set it
     // Ink may reach beyond the advances and the ascent (slanted letters,
-    // accents, marks): an em around the box covers it.
+    // accents, marks): an em around the box covers it; a clip keeps it in.
     const qreal em = Font.pixelSize();
-    const QRectF box = transform.mapRect(Box.adjusted(-em, -em, em, em));
-    Group* group = FindGroup(Font, Color, transform);
+    QRectF box = transform.mapRect(Box.adjusted(-em, -em, em, em));
+    if (clip->isValid())
+        box &= QRectF(*clip);
+    Group* group = FindGroup(Font, Color, transform, *clip);
     if (MeetsOtherGroup(box, group)) {
         // Drawn after the runs it meets, whatever order the groups take.
         Flush();
         group = nullptr;
     }
     if (!group)
-        group = &NewGroup(Font, Color, transform);
+        group = &NewGroup(Font, Color, transform, *clip);
     group->Glyphs.append(Glyphs);
     group->Positions.append(Positions);
     group->Bounds = group->Boxes.empty() ? box : group->Bounds.united(box);
@@ -89,10 +112,11 @@ bool TrpGlyphBatch::MeetsOtherGroup(const QRectF& Box, const Group* Skip) const
 }
 
 TrpGlyphBatch::Group* TrpGlyphBatch::FindGroup(
-    const QRawFont& Font, const QColor& Color, const QTransform& Transform)
+    const QRawFont& Font, const QColor& Color, const QTransform& Transform, const QRect& Clip)
 {
-    const auto same
-        = [&](const Group& G) { return G.Color == Color && G.Font == Font && G.Transform == Transform; };
+    const auto same = [&](const Group& G) {
+        return G.Color == Color && G.Clip == Clip && G.Font == Font && G.Transform == Transform;
+    };
     if (FLast < FUsed && same(FGroups[FLast]))
         return &FGroups[FLast];
     for (size_t i = 0; i < FUsed; ++i)
@@ -104,7 +128,7 @@ TrpGlyphBatch::Group* TrpGlyphBatch::FindGroup(
 }
 
 TrpGlyphBatch::Group& TrpGlyphBatch::NewGroup(
-    const QRawFont& Font, const QColor& Color, const QTransform& Transform)
+    const QRawFont& Font, const QColor& Color, const QTransform& Transform, const QRect& Clip)
 {
     if (FUsed == FGroups.size())
         FGroups.emplace_back();
@@ -112,6 +136,7 @@ TrpGlyphBatch::Group& TrpGlyphBatch::NewGroup(
     g.Font = Font;
     g.Color = Color;
     g.Transform = Transform;
+    g.Clip = Clip;
     FLast = FUsed++;
     return g;
 }
@@ -121,10 +146,13 @@ void TrpGlyphBatch::Flush()
     if (FUsed == 0)
         return;
     QPainter& p = *FPainter;
-    // Runs were taken only while the painter painted plainly (see Add);
-    // whatever clip or other way of painting is set now belongs to what
-    // comes next.
-    const bool changed = !PaintsPlainly(p);
+    // Runs were taken only while the painter painted plainly, perhaps
+    // clipped to a rectangle (see Add); whatever it has set now belongs to
+    // what comes next.
+    bool clipped = false;
+    for (size_t i = 0; i < FUsed && !clipped; ++i)
+        clipped = FGroups[i].Clip.isValid();
+    const bool changed = clipped || !PaintsPlainly(p);
     if (changed) {
         p.save();
         p.setClipping(false);
@@ -134,8 +162,19 @@ void TrpGlyphBatch::Flush()
     }
     const QTransform before = p.worldTransform();
     QTransform at = before;
+    QRect clip;
     for (size_t i = 0; i < FUsed; ++i) {
         Group& g = FGroups[i];
+        if (g.Clip != clip) {
+            // Clips were taken on the untransformed page only.
+            if (g.Clip.isValid()) {
+                p.resetTransform();
+                at = QTransform();
+                p.setClipRect(g.Clip);
+            } else
+                p.setClipping(false);
+            clip = g.Clip;
+        }
         if (g.Transform != at) {
             p.setWorldTransform(g.Transform);
             at = g.Transform;

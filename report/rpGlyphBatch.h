@@ -20,6 +20,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
+#include <QRect>
 #include <QRectF>
 #include <QTransform>
 #include <vector>
@@ -40,10 +41,11 @@ public:
     static TrpGlyphBatch* For(const QPainter* Painter);
 
     // Takes a run of Glyphs at Positions (the painter's coordinates) in
-    // Font and Color, to be drawn with the painter's present transform.
-    // Box: the run's advances from ascent to descent. False when the run
-    // cannot wait (the painter clips, or paints other than plainly): the
-    // caller flushes and draws it itself.
+    // Font and Color, to be drawn with the painter's present transform and
+    // clip rectangle. Box: the run's advances from ascent to descent. False
+    // when the run cannot wait (a clip that is not one rectangle on the
+    // untransformed page, or painting other than plainly): the caller
+    // flushes and draws it itself.
     bool Add(const QRawFont& Font, const QColor& Color, const QList<quint32>& Glyphs,
         const QList<QPointF>& Positions, const QRectF& Box);
     // Draws everything gathered, leaving the painter's state as it was
@@ -56,6 +58,7 @@ private:
         QRawFont Font;
         QColor Color;
         QTransform Transform;
+        QRect Clip; // device space; invalid: none
         QList<quint32> Glyphs;
         QList<QPointF> Positions;
         QRectF Bounds; // device space, all of Boxes
@@ -64,9 +67,11 @@ private:
     // Another group than Skip with a run whose box meets Box.
     bool MeetsOtherGroup(const QRectF& Box, const Group* Skip) const;
     // The group in use for these, or nullptr.
-    Group* FindGroup(const QRawFont& Font, const QColor& Color, const QTransform& Transform);
+    Group* FindGroup(
+        const QRawFont& Font, const QColor& Color, const QTransform& Transform, const QRect& Clip);
     // A group in use from now on, empty.
-    Group& NewGroup(const QRawFont& Font, const QColor& Color, const QTransform& Transform);
+    Group& NewGroup(
+        const QRawFont& Font, const QColor& Color, const QTransform& Transform, const QRect& Clip);
 
     QPainter* FPainter;
     TrpGlyphBatch* FOuter = nullptr; // the batch active before this one

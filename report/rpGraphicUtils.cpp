@@ -1205,9 +1205,6 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
         return advance + (FWysiwyg && n > 1 ? Share(blockH - (long long)n * advance, n - 1, Line) : 0);
     };
     const bool transformed = rot != 0;
-    if (needClip)
-        if (TrpGlyphBatch* batch = TrpGlyphBatch::For(C))
-            batch->Flush(); // clipped runs are drawn at once: the gathered text goes before the clip is set
     if (needClip || transformed)
         C->save();
     if (needClip)

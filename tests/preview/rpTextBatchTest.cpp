@@ -16,8 +16,8 @@
 namespace {
 
 // A printer (to the page drawing) whose engine writes down what reaches it:
-// "text #rrggbb" for text in the pen's colour, "fill #rrggbb" for a
-// rectangle in the brush's, "other" for anything else.
+// "text #rrggbb" for text in the pen's colour ("... clipped" under a clip),
+// "fill #rrggbb" for a rectangle in the brush's, "other" for anything else.
 class LoggingPrinter : public QPaintDevice {
 public:
     LoggingPrinter()
@@ -75,8 +75,15 @@ private:
                 FPen = State.pen().color();
             if (State.state() & DirtyBrush)
                 FBrush = State.brush().color();
+            if (State.state() & DirtyClipEnabled)
+                FClipped = State.isClipEnabled();
+            if (State.state() & (DirtyClipRegion | DirtyClipPath))
+                FClipped = State.clipOperation() != Qt::NoClip;
         }
-        void drawTextItem(const QPointF&, const QTextItem&) override { FLog << "text " + FPen.name(); }
+        void drawTextItem(const QPointF&, const QTextItem&) override
+        {
+            FLog << "text " + FPen.name() + (FClipped ? " clipped" : "");
+        }
         void drawRects(const QRect*, int) override { FLog << "fill " + FBrush.name(); }
         void drawRects(const QRectF*, int) override { FLog << "fill " + FBrush.name(); }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { FLog << "other"; }
@@ -92,6 +99,7 @@ private:
     private:
         QStringList& FLog;
         QColor FPen, FBrush;
+        bool FClipped = false;
     };
     mutable Engine FEngine;
 };
@@ -179,11 +187,11 @@ TEST(TextBatch, WhatIsDrawnLaterStaysOnTop)
             { { "A", { 10, 10, 100, 20 }, "Шины", Red }, { "F", { 300, 10, 100, 20 }, "漢", clBlack },
                 { "A2", { 10, 100, 100, 20 }, "Диски", Red } },
             { "text #ff0000", "text #000000", "text #ff0000" } },
-        { "a clipped run is drawn at once, after the text gathered before it",
+        { "a run clipped to its box waits with its clip, apart from the others",
             { { "A", { 10, 10, 100, 20 }, "Шины", Green },
                 { "Tall", { 300, 10, 100, 8 }, "Сумма", clBlack, clNone, {}, 20 },
                 { "A2", { 10, 100, 100, 20 }, "Диски", Green } },
-            { "text #00ff00", "text #000000", "text #00ff00" } },
+            { "text #00ff00", "text #000000 clipped" } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(PrintedLog(c.Memos), c.Log) << c.What;
@@ -200,12 +208,11 @@ TEST(TextBatch, NoTextWaitsPastTheEndOfItsPage)
     printer.Log.clear();
     t.Store().DrawPage(1, &painter, 600 / 96.0L, 600 / 96.0L, 0, 0);
     painter.end();
-    // The first page's 24 texts in four runs, all before the page ends: the
-    // title and four column heads; "Цена", whose box clips it, drawn at
-    // once; the rows and the footer's two texts, drawn before the footer's
+    // The first page's 24 texts in three runs, all before the page ends:
+    // the title, column heads, rows and the footer's two texts, then
+    // "Цена", whose box clips it, with its clip, both before the footer's
     // picture; after it the page number.
-    EXPECT_EQ(
-        first, QStringList({ "text #000000", "text #000000", "text #000000", "other", "text #000000" }));
+    EXPECT_EQ(first, QStringList({ "text #000000", "text #000000 clipped", "other", "text #000000" }));
     EXPECT_EQ(printer.Log.count(QStringLiteral("other")), 1);
     EXPECT_EQ(printer.Log.last(), QStringLiteral("text #000000"));
 }
