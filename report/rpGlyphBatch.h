@@ -1,8 +1,9 @@
 // Text for a PDF writer or a printer, gathered over a page and drawn in a
 // few glyph runs. Those painters pay for every glyph run (a text object
 // with its font and colour written into the page, compressed with it), and
-// a report page is hundreds of short runs; gathered by font, colour and
-// transform they come out in a handful.
+// a report page is hundreds of short runs; gathered by font, colour,
+// transform and clip rectangle (a text that does not fit its box) they come
+// out in a handful.
 //
 // What is drawn stays in the order it was drawn:
 // - runs are only gathered into different groups when they do not overlap
@@ -11,9 +12,10 @@
 // - nothing else may be drawn while runs are gathered: whoever draws
 //   anything but gathered text calls Flush first. The page drawing does so
 //   before every object that draws more than its text (TrpView::
-//   DrawsOnlyText), the text drawing before a run it draws itself (rules,
-//   clipping, a fallback font), and the batch itself when it ends, i.e. at
-//   the end of each page.
+//   DrawsOnlyText), a memo before its fill and frame, the text drawing
+//   before a run it draws itself (rules, a fallback font, a clip that is no
+//   plain rectangle), and the batch itself when it ends, i.e. at the end of
+//   each page.
 #pragma once
 
 #include <QColor>
