@@ -9,8 +9,8 @@
 #include "rpPreviewPages.h"
 
 #include "rpClass.h"
+#include "rpTextSearch.h"
 
-#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -64,12 +64,12 @@ bool TrpPreviewPages::MayHoldText(int Index, const QString& Text, bool CaseSensi
             names.begin(), names.end(), FSearchSourceNames.begin(), [](const QString& a, const QString& b) {
                 return a.constData() == b.constData() && a.size() == b.size();
             });
-    const QLocale locale;
+    const TrpSearchCase upper;
     if (!same) {
         FSearchSources.clear();
         for (const QString& name : names)
             AppendPlain(name, FSearchSources);
-        FSearchSourcesUpper = locale.toUpper(FSearchSources);
+        upper.ToUpper(FSearchSources, FSearchSourcesUpper);
         FSearchSourceNames = std::move(names);
     }
 
@@ -78,12 +78,14 @@ bool TrpPreviewPages::MayHoldText(int Index, const QString& Text, bool CaseSensi
     // at apart.
     QString hay;
     AppendTexts(ReadablePageItem(Index), hay);
-    const QString upperHay = locale.toUpper(hay);
+    QString upperHay;
+    upper.ToUpper(hay, upperHay);
     if (DrawingMayAdd(FSearchSourcesUpper) || DrawingMayAdd(upperHay))
         return true;
     if (CaseSensitive)
         return FSearchSources.contains(Text, Qt::CaseSensitive) || hay.contains(Text, Qt::CaseSensitive);
-    const QString wanted = locale.toUpper(Text);
+    QString wanted;
+    upper.ToUpper(Text, wanted);
     return FSearchSourcesUpper.contains(wanted, Qt::CaseSensitive)
         || upperHay.contains(wanted, Qt::CaseSensitive);
 }
