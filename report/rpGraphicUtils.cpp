@@ -359,20 +359,29 @@ TrpFontMetricsCache* TrpDrawText::MetricsFor(const TrpHTMLTag& Tag, int PixelSiz
 
 void TrpDrawText::SetFont(const TrpFont& Font)
 {
-    // A name resolves to the same family for the whole run of the program.
+    // A name resolves to the same family for the whole run of the program,
+    // and the measuring font stays while family, height and style do.
+    bool sameFont = FMetrics != nullptr;
     const QString name = Font.Name();
     if (name != FFontName || FFamily.isEmpty()) {
-        FFamily = rpResolveFontFamily(name);
+        const QString family = rpResolveFontFamily(name);
+        sameFont = sameFont && family == FFamily;
+        FFamily = family;
         FFontName = name;
     }
+    const int h600 = std::max(1, int(rpRound(Extended(Font.Size()) * DefPPI / 72)));
+    const TrpFontStyles measured = fsBold | fsItalic;
+    sameFont = sameFont && h600 == FH600 && (Font.Style() & measured) == (FFontStyle & measured);
     FFontSize = Font.Size();
     FFontStyle = Font.Style();
     FFontColor = Font.Color();
-    FH600 = std::max(1, int(rpRound(Extended(FFontSize) * DefPPI / 72)));
+    FH600 = h600;
     FTextHeight = Extended(FH600) / Units600PerPixel;
-    FMetrics = FontCache(FFamily, FH600, FFontStyle.testFlag(fsBold), FFontStyle.testFlag(fsItalic));
+    if (!sameFont)
+        FMetrics = FontCache(FFamily, FH600, FFontStyle.testFlag(fsBold), FFontStyle.testFlag(fsItalic));
     FPlainText.clear();
-    FParas.clear();
+    // The paragraphs' storage is kept for the next text; FLines alone says
+    // what is laid out.
     FLines.clear();
 }
 

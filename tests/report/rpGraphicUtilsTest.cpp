@@ -412,14 +412,15 @@ TEST_F(Layout, SameTextInAnotherFontSizeStyleOrScaleIsMeasuredAfresh)
         Extended Scale;
     };
     const TCase cases[] = {
+        // Each change alone: family, back, style, then size and scale.
         { "arial 10", "Arial", "Liberation Sans", 10, false, 1 },
         { "times 10", "Times New Roman", "Liberation Serif", 10, false, 1 },
+        { "arial 10 again", "Arial", "Liberation Sans", 10, false, 1 },
         { "arial 10 italic", "Arial", "Liberation Sans", 10, true, 1 },
         { "times 12", "Times New Roman", "Liberation Serif", 12, false, 1 },
         { "arial 10 at scale 2", "Arial", "Liberation Sans", 10, false, 2 },
         { "courier 8", "Courier New", "Liberation Mono", 8, false, 1 },
         { "arial 11", "Arial", "Liberation Sans", 11, false, 1 },
-        { "arial 10 again", "Arial", "Liberation Sans", 10, false, 1 },
     };
     // The test would prove nothing if the fonts measured alike.
     ASSERT_NE(FreshMeasure("Liberation Sans", 83, false, false, plain).Width,
@@ -449,7 +450,11 @@ TEST_F(Layout, SameTextInAnotherFontSizeStyleOrScaleIsMeasuredAfresh)
                 FreshMeasure(family, px600, false, c.Italic, runs[0]).Width + bold600
                     + FreshMeasure(family, px600, false, c.Italic, runs[2]).Width);
 
+            // The text in one style run is measured in the memo's own font.
             TrpRecordingCanvas canvas;
+            t.SetText({ plain });
+            EXPECT_EQ(t.LineWidth600(0), FreshMeasure(family, px600, false, c.Italic, plain).Width);
+            t.SetText({ text });
             QPainter painter(&canvas);
             t.DrawText(&painter, haLeft, vaTop);
             painter.end();
