@@ -73,6 +73,16 @@ bool TrpPreviewPages::MayHoldText(int Index, const QString& Text, bool CaseSensi
         FSearchSourceNames = std::move(names);
     }
 
+    // What the source objects hold shows on every page built from them: a
+    // search text they hold, or text that drawing may add to theirs, makes
+    // the answer "maybe" whatever the page holds, so the page is not read.
+    QString wanted = Text;
+    if (!CaseSensitive)
+        upper.ToUpper(Text, wanted);
+    if (DrawingMayAdd(FSearchSourcesUpper)
+        || (CaseSensitive ? FSearchSources : FSearchSourcesUpper).contains(wanted, Qt::CaseSensitive))
+        return true;
+
     // A piece of text ends with a line break, which the search text does
     // not hold: no match spans two pieces, so sources and page are looked
     // at apart.
@@ -80,12 +90,7 @@ bool TrpPreviewPages::MayHoldText(int Index, const QString& Text, bool CaseSensi
     AppendTexts(ReadablePageItem(Index), hay);
     QString upperHay;
     upper.ToUpper(hay, upperHay);
-    if (DrawingMayAdd(FSearchSourcesUpper) || DrawingMayAdd(upperHay))
+    if (DrawingMayAdd(upperHay))
         return true;
-    if (CaseSensitive)
-        return FSearchSources.contains(Text, Qt::CaseSensitive) || hay.contains(Text, Qt::CaseSensitive);
-    QString wanted;
-    upper.ToUpper(Text, wanted);
-    return FSearchSourcesUpper.contains(wanted, Qt::CaseSensitive)
-        || upperHay.contains(wanted, Qt::CaseSensitive);
+    return (CaseSensitive ? hay : upperHay).contains(wanted, Qt::CaseSensitive);
 }
