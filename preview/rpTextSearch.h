@@ -26,7 +26,7 @@ class TrpCustomPreviewPages;
 class TrpSearchCase {
 public:
     explicit TrpSearchCase(const QLocale& Locale = QLocale());
-    // Out = the locale's toUpper(Text).
+    // Out = the locale's toUpper(Text). Text must not lie in Out's buffer.
     void ToUpper(QStringView Text, QString& Out) const;
 
 private:

@@ -712,8 +712,10 @@ void TrpDrawText::SetText(const QStringList& Text, bool FirstParaBreak)
     // Embedded line breaks start paragraphs of their own.
     const QStringList* src = &Text;
     QStringList split;
+    // One pass over each (mostly short) text finds either break.
+    const auto breaksLine = [](QChar C) { return C == u'\n' || C == u'\r'; };
     for (const QString& s : Text)
-        if (s.contains(u'\n') || s.contains(u'\r')) {
+        if (std::any_of(s.begin(), s.end(), breaksLine)) {
             for (const QString& t : Text) {
                 QString u = t;
                 u.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
