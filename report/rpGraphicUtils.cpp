@@ -13,6 +13,7 @@
 //      read under the process-wide lock, which every caller holds.
 #include "rpGraphicUtils.h"
 
+#include "rpGlyphBatch.h"
 #include "rpRecordingCanvas.h"
 
 #include <QFontDatabase>
@@ -1084,7 +1085,6 @@ void TrpDrawText::DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCach
     const QList<QPointF>& Positions, int Baseline, int EdgeAdvance) const
 {
     const QColor color = FMonoFont ? QColor(Qt::black) : rpQColor(Tag.Color);
-    C->setPen(color);
     const QRawFont& raw = M.Raw();
     if (TrpRecordingCanvas* recording = rpRecordingCanvas(C)) {
         // One text output per run, as the search sees it.
@@ -1098,6 +1098,18 @@ void TrpDrawText::DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCach
     bool complete = glyphs.size() == Seg.size();
     for (qsizetype g = 0; complete && g < glyphs.size(); ++g)
         complete = glyphs[g] != 0 || Seg[g].isSpace();
+    // Rules drawn here span exactly the run's advances.
+    const qreal left = std::min(Positions.front().x(), Positions.back().x());
+    const qreal right = std::max(Positions.front().x(), Positions.back().x()) + EdgeAdvance;
+    if (TrpGlyphBatch* batch = TrpGlyphBatch::For(C)) {
+        const bool ruled = Tag.Style.testFlag(fsUnderline) || Tag.Style.testFlag(fsStrikeOut);
+        const QRectF box(left, Baseline - M.Ascent(), right - left, M.Ascent() + raw.descent());
+        if (complete && !ruled && batch->Add(raw, color, glyphs, Positions, box))
+            return;
+        // Drawn at once, so after everything gathered before it.
+        batch->Flush();
+    }
+    C->setPen(color);
     if (!complete) {
         // Characters the font lacks: let the font fallback draw them.
         QFont f = M.Font();
@@ -1116,9 +1128,6 @@ void TrpDrawText::DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCach
     run.setGlyphIndexes(glyphs);
     run.setPositions(Positions);
     C->drawGlyphRun(QPointF(0, 0), run);
-    // Rules drawn here span exactly the run's advances.
-    const qreal left = std::min(Positions.front().x(), Positions.back().x());
-    const qreal right = std::max(Positions.front().x(), Positions.back().x()) + EdgeAdvance;
     const qreal thick = std::max<qreal>(1, std::round(raw.lineThickness()));
     if (Tag.Style.testFlag(fsUnderline))
         C->fillRect(QRectF(left, Baseline + std::max<qreal>(1, std::round(raw.underlinePosition())),
