@@ -68,6 +68,28 @@ void BM_LoadRpd(benchmark::State& State)
 }
 BENCHMARK(BM_LoadRpd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Rebuilding one page of a loaded file, as show, search and the preview do
+// for every page they reach: the live objects of the page made from the
+// page's compact form, then freed.
+void BM_RebuildLoadedPage(benchmark::State& State)
+{
+    TPrepared& p = Prepared();
+    static TrpReport* loaded = [&p] {
+        auto* report = new TrpReport();
+        report->PreviewPages()->LoadFromFile(p.File, true);
+        return report;
+    }();
+    auto* store = static_cast<TrpPreviewPages*>(loaded->PreviewPages());
+    const int index = int(State.range(0)) - 1;
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(store->GetPage(index));
+        store->EmptyPageCache();
+    }
+    State.counters["objects"] = double(store->GetPage(index)->AllObjects().size());
+    store->EmptyPageCache();
+}
+BENCHMARK(BM_RebuildLoadedPage)->Arg(1)->Arg(2440)->Unit(benchmark::kMicrosecond);
+
 // "part 99999" is the partname of the last row only.
 void BM_FindOnLastPage(benchmark::State& State)
 {

@@ -4,7 +4,9 @@
 //   item    := varint(name id) text varint(count) item{count}
 //   text    := varint(0)                  empty text
 //            | varint(1) string           any other text, kept as it is
-//            | varint(n + 2) attr{n}      n >= 1 pairs ` name="value"`
+//            | varint(2n + 2 + b) attr{n}  n >= 1 pairs ` name="value"`, the
+//                                         first without its blank when b = 1
+//                                         (as the file reader leaves it)
 //   attr    := varint(attribute id) string      the value as written, escaped
 //   string  := varint(length * 4 + kind) bytes
 //              kind 0: Latin-1, one byte per character
@@ -89,69 +91,19 @@ void PutString(TBuffer& Out, QStringView S)
     }
 }
 
-class TReader {
-public:
-    explicit TReader(const QByteArray& Bytes)
-        : FData(reinterpret_cast<const uint8_t*>(Bytes.constData()))
-        , FEnd(FData + Bytes.size())
-    {
+uint64_t ReadVarint(const uint8_t*& Data, const uint8_t* End)
+{
+    uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        if (Data == End)
+            TrpPackedReader::Fail();
+        const uint8_t b = *Data++;
+        v |= uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return v;
     }
-    uint64_t Varint()
-    {
-        uint64_t v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            if (FData == FEnd)
-                Fail();
-            const uint8_t b = *FData++;
-            v |= uint64_t(b & 0x7F) << shift;
-            if (!(b & 0x80))
-                return v;
-        }
-        Fail();
-    }
-    // Appends the string to Out.
-    void String(QString& Out)
-    {
-        const uint64_t head = Varint();
-        const uint64_t length = head / 4;
-        const uint64_t kind = head % 4;
-        const uint64_t bytes = kind == 2 ? (length + 1) / 2 : kind == 1 ? length * 2 : length;
-        if (kind == 3 || length > (uint64_t(1) << 40) || bytes > uint64_t(FEnd - FData))
-            Fail();
-        if (kind == 2) {
-            // Written in place: appending character by character cost more
-            // than the rest of the unpacking.
-            const qsizetype at = Out.size();
-            Out.resize(at + qsizetype(length));
-            QChar* to = Out.data() + at;
-            for (uint64_t i = 0; i < length; ++i)
-                to[i] = QChar(Nibbles[(FData[i / 2] >> (i % 2 ? 4 : 0)) & 0xF]);
-            FData += bytes;
-        } else if (kind == 1) {
-            const qsizetype at = Out.size();
-            Out.resize(at + qsizetype(length));
-            QChar* to = Out.data() + at;
-            for (uint64_t i = 0; i < length; ++i, FData += 2)
-                to[i] = QChar(char16_t(FData[0] | (FData[1] << 8)));
-        } else {
-            Out += QLatin1StringView(reinterpret_cast<const char*>(FData), qsizetype(length));
-            FData += length;
-        }
-    }
-    size_t Index(size_t Limit)
-    {
-        const uint64_t v = Varint();
-        if (v >= Limit)
-            Fail();
-        return size_t(v);
-    }
-    size_t Left() const { return size_t(FEnd - FData); }
-    [[noreturn]] static void Fail() { throw TrpStorageError(QStringLiteral("Damaged packed page")); }
-
-private:
-    const uint8_t* FData;
-    const uint8_t* FEnd;
-};
+    TrpPackedReader::Fail();
+}
 
 } // namespace
 
@@ -200,30 +152,43 @@ void TrpPagePack::PackText(const QString& Text, std::vector<uint8_t>& Out)
     };
     TPair pairs[16];
     int n = 0;
+    // One pass over the characters: this runs for every object of every
+    // page a file holds.
     const QStringView t(Text);
-    qsizetype i = 0;
+    const char16_t* c = t.utf16();
+    const qsizetype size = t.size();
+    const bool bare = c[0] != u' ';
     bool split = true;
-    while (i < t.size()) {
-        const qsizetype eq = t.indexOf(u'=', i);
-        if (n == 16 || t[i] != u' ' || eq < 0 || eq + 1 >= t.size() || t[eq + 1] != u'"') {
+    for (qsizetype i = 0; split && i < size;) {
+        if (n == 16 || (!(bare && i == 0) && c[i++] != u' ')) {
             split = false;
             break;
         }
-        const qsizetype close = t.indexOf(u'"', eq + 2);
-        const QStringView name = t.mid(i + 1, eq - i - 1);
-        if (close < 0 || name.isEmpty() || name.contains(u' ') || name.contains(u'"')) {
+        const qsizetype name = i;
+        while (i < size && c[i] != u'=' && c[i] != u' ' && c[i] != u'"')
+            ++i;
+        if (i == name || i + 1 >= size || c[i] != u'=' || c[i + 1] != u'"') {
             split = false;
             break;
         }
-        pairs[n++] = { name, t.mid(eq + 2, close - eq - 2) };
-        i = close + 1;
+        const qsizetype eq = i;
+        i += 2;
+        const qsizetype value = i;
+        while (i < size && c[i] != u'"')
+            ++i;
+        if (i == size) {
+            split = false;
+            break;
+        }
+        pairs[n++] = { t.mid(name, eq - name), t.mid(value, i - value) };
+        ++i;
     }
     if (!split) {
         PutVarint(Out, 1);
         PutString(Out, Text);
         return;
     }
-    PutVarint(Out, uint64_t(n) + 2);
+    PutVarint(Out, uint64_t(n) * 2 + 2 + (bare ? 1 : 0));
     for (int k = 0; k < n; ++k) {
         PutVarint(Out, uint64_t(AttrId(pairs[k].Name)));
         PutString(Out, pairs[k].Value);
@@ -251,52 +216,17 @@ QByteArray TrpPagePack::Pack(const TrpXMLItem* Item)
 
 void TrpPagePack::Unpack(const QByteArray& Bytes, TrpXMLItem* Item) const
 {
-    TReader reader(Bytes);
-    // Explicit stack instead of recursion: (parent, children still to read).
-    std::vector<std::pair<TrpXMLItem*, uint64_t>> stack;
-    stack.emplace_back(Item, reader.Varint());
-    if (stack.back().second <= reader.Left() / 3)
-        Item->Reserve(Item->Count() + int(stack.back().second));
-    while (!stack.empty()) {
-        if (stack.back().second == 0) {
-            stack.pop_back();
-            continue;
-        }
-        --stack.back().second;
-        TrpXMLItem* item = stack.back().first->Add(FNames[reader.Index(FNames.size())]);
-        const uint64_t kind = reader.Varint();
-        if (kind == 1) {
-            QString text;
-            reader.String(text);
-            item->SetText(text);
-        } else if (kind >= 2) {
-            QString text;
-            text.reserve(32);
-            for (uint64_t k = 0; k < kind - 2; ++k) {
-                text += u' ';
-                text += FAttrs[reader.Index(FAttrs.size())];
-                text += u"=\"";
-                reader.String(text);
-                text += u'"';
-            }
-            item->SetText(text);
-        }
-        const uint64_t children = reader.Varint();
-        if (children > 0) {
-            if (stack.size() > size_t(TrpXMLDocument::MaxDepth))
-                TReader::Fail();
-            // Each child takes at least three bytes: a count beyond what is
-            // left is damage, not a reason to reserve.
-            if (children <= reader.Left() / 3)
-                item->Reserve(int(children));
-            stack.emplace_back(item, children);
-        }
-    }
+    TrpPackedReader reader(*this, Bytes);
+    const int count = reader.Count();
+    Item->Reserve(Item->Count() + count);
+    for (int i = 0; i < count; ++i)
+        reader.ReadRest(Item->Add(reader.Name(reader.NameId())));
 }
 
 int TrpPagePack::Count(const QByteArray& Bytes)
 {
-    return Bytes.isEmpty() ? 0 : int(TReader(Bytes).Varint());
+    const auto* data = reinterpret_cast<const uint8_t*>(Bytes.constData());
+    return Bytes.isEmpty() ? 0 : int(ReadVarint(data, data + Bytes.size()));
 }
 
 void TrpPagePack::Clear()
@@ -307,4 +237,182 @@ void TrpPagePack::Clear()
     for (TRecent& r : FRecent)
         r = TRecent();
     FAttrs.clear();
+}
+
+// ------------------------------------------------------------- reading
+
+TrpPackedReader::TrpPackedReader(const TrpPagePack& Pack, const QByteArray& Bytes)
+    : FPack(Pack)
+    , FData(reinterpret_cast<const uint8_t*>(Bytes.constData()))
+    , FEnd(FData + Bytes.size())
+{
+}
+
+void TrpPackedReader::Fail()
+{
+    throw TrpStorageError(QStringLiteral("Damaged packed page"));
+}
+
+uint64_t TrpPackedReader::LongVarint()
+{
+    return ReadVarint(FData, FEnd);
+}
+
+size_t TrpPackedReader::Index(size_t Limit)
+{
+    const uint64_t v = Varint();
+    if (v >= Limit)
+        Fail();
+    return size_t(v);
+}
+
+int TrpPackedReader::Count()
+{
+    // Each item takes at least three bytes: a count beyond what is left is
+    // damage.
+    const uint64_t v = Varint();
+    if (v > Left() / 3)
+        Fail();
+    return int(v);
+}
+
+int TrpPackedReader::NameId()
+{
+    return int(Index(FPack.FNames.size()));
+}
+
+uint64_t TrpPackedReader::TextKind()
+{
+    const uint64_t kind = Varint();
+    FBareFirst = false;
+    if (kind < 2)
+        return kind;
+    const uint64_t pairs = (kind - 2) / 2;
+    // Each pair takes at least two bytes.
+    if (pairs == 0 || pairs > Left() / 2)
+        Fail();
+    FBareFirst = kind % 2 == 1;
+    return pairs + 2;
+}
+
+const QString& TrpPackedReader::AttrName()
+{
+    return FPack.FAttrs[Index(FPack.FAttrs.size())];
+}
+
+uint64_t TrpPackedReader::StringHead(uint64_t& Length, uint64_t& Bytes)
+{
+    const uint64_t head = Varint();
+    const uint64_t kind = head % 4;
+    Length = head / 4;
+    Bytes = kind == 2 ? (Length + 1) / 2 : kind == 1 ? Length * 2 : Length;
+    if (kind == 3 || Length > (uint64_t(1) << 40) || Bytes > uint64_t(FEnd - FData))
+        Fail();
+    return kind;
+}
+
+void TrpPackedReader::String(QString& Out)
+{
+    uint64_t length = 0;
+    uint64_t bytes = 0;
+    const uint64_t kind = StringHead(length, bytes);
+    if (kind == 2) {
+        // Written in place: appending character by character cost more
+        // than the rest of the unpacking.
+        const qsizetype at = Out.size();
+        Out.resize(at + qsizetype(length));
+        QChar* to = Out.data() + at;
+        for (uint64_t i = 0; i < length; ++i)
+            to[i] = QChar(Nibbles[(FData[i / 2] >> (i % 2 ? 4 : 0)) & 0xF]);
+        FData += bytes;
+    } else if (kind == 1) {
+        const qsizetype at = Out.size();
+        Out.resize(at + qsizetype(length));
+        QChar* to = Out.data() + at;
+        for (uint64_t i = 0; i < length; ++i, FData += 2)
+            to[i] = QChar(char16_t(FData[0] | (FData[1] << 8)));
+    } else {
+        Out += QLatin1StringView(reinterpret_cast<const char*>(FData), qsizetype(length));
+        FData += length;
+    }
+}
+
+void TrpPackedReader::SkipString()
+{
+    uint64_t length = 0;
+    uint64_t bytes = 0;
+    StringHead(length, bytes);
+    FData += bytes;
+}
+
+void TrpPackedReader::Text(QString& Out)
+{
+    const uint64_t kind = TextKind();
+    if (kind == 1) {
+        String(Out);
+        return;
+    }
+    for (uint64_t k = 2; k < kind; ++k) {
+        if (k > 2 || !FBareFirst)
+            Out += u' ';
+        Out += AttrName();
+        Out += u"=\"";
+        String(Out);
+        Out += u'"';
+    }
+}
+
+void TrpPackedReader::ReadRest(TrpXMLItem* Item)
+{
+    // Explicit stack instead of recursion: (parent, children still to read).
+    std::vector<std::pair<TrpXMLItem*, int>> stack;
+    for (TrpXMLItem* item = Item;;) {
+        QString text;
+        Text(text);
+        item->SetText(text);
+        if (const int children = Count(); children > 0) {
+            if (stack.size() >= size_t(TrpXMLDocument::MaxDepth))
+                Fail();
+            item->Reserve(children);
+            stack.emplace_back(item, children);
+        }
+        while (!stack.empty() && stack.back().second == 0)
+            stack.pop_back();
+        if (stack.empty())
+            return;
+        --stack.back().second;
+        item = stack.back().first->Add(Name(NameId()));
+    }
+}
+
+void TrpPackedReader::SkipText()
+{
+    const uint64_t kind = TextKind();
+    if (kind == 1) {
+        SkipString();
+    } else if (kind >= 2) {
+        for (uint64_t k = 0; k < kind - 2; ++k) {
+            Index(FPack.FAttrs.size());
+            SkipString();
+        }
+    }
+}
+
+void TrpPackedReader::SkipRest()
+{
+    std::vector<int> stack; // children still to pass, level by level
+    for (;;) {
+        SkipText();
+        if (const int children = Count(); children > 0) {
+            if (stack.size() >= size_t(TrpXMLDocument::MaxDepth))
+                Fail();
+            stack.push_back(children);
+        }
+        while (!stack.empty() && stack.back() == 0)
+            stack.pop_back();
+        if (stack.empty())
+            return;
+        --stack.back();
+        NameId();
+    }
 }

@@ -30,9 +30,9 @@
 //
 // Memory: only the page cache holds live objects. The page being written
 // (the open page) keeps its object items; every other page keeps them in
-// packed form (a few bytes per object, see the page packer) and they are
-// unpacked for writing or into a scratch copy for rebuilding, so a 41-row
-// page costs under 4 KB instead of some 60 KB of items. With
+// packed form (a few bytes per object, see the page packer); they are
+// unpacked for writing, and rebuilding and the search read the packed form
+// itself, so a 41-row page costs under 4 KB instead of some 60 KB of items. With
 // EngineOptions.UseFileCache the temporary file does that job instead: page
 // items from the third on are moved there once the estimate of what was
 // added passes MaxMemSize megabytes, and when evicted from the cache.
@@ -215,21 +215,13 @@ const TrpXMLItem* TrpPreviewPages::ReadablePageItem(int Index)
         TakeEarlierFormTexts(item);
         PackPage(item);
     }
-    const auto packed = FPacked.constFind(item);
-    if (packed == FPacked.cend())
-        return item;
-    // Read from a scratch copy so the stored page stays compact. A search
-    // reads a page twice in a row (to filter, then to draw): the copy of
-    // the same packed bytes serves both. Holding those bytes keeps their
-    // buffer from being reused by another page's.
-    if (!FScratch || FScratchPacked.constData() != packed->constData()) {
-        FScratch = std::make_unique<TrpXMLItem>();
-        FPack.Unpack(*packed, FScratch.get());
-        FScratchPacked = *packed;
-    }
-    FScratch->SetName(item->Name());
-    FScratch->SetText(item->Text());
-    return FScratch.get();
+    return item;
+}
+
+const QByteArray* TrpPreviewPages::PackedForm(const TrpXMLItem* Item) const
+{
+    const auto packed = FPacked.constFind(Item);
+    return packed == FPacked.cend() ? nullptr : &*packed;
 }
 
 bool TrpPreviewPages::Packing() const
@@ -350,8 +342,6 @@ void TrpPreviewPages::Clear()
     FSourcePageTexts.clear();
     FPacked.clear();
     FPack.Clear();
-    FScratch.reset();
-    FScratchPacked.clear();
     FOpenPage = nullptr;
     FXMLDoc.Clear();
     FDictionary.Clear();
@@ -822,40 +812,96 @@ int TrpPreviewPages::GetLogicalTotalPages()
 
 // ------------------------------------------------------ rebuilding pages
 
-void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
+std::unique_ptr<TrpComponent> TrpPreviewPages::StartObject(const QString& Name, const TrpComponent* Source)
 {
-    TrpXMLSerializer serializer;
     std::unique_ptr<TrpComponent> obj;
-    const TrpComponent* source = FDictionary.GetObject(Item->Name());
-    if (source) {
-        obj = CreateLike(source->ClassInfo());
+    if (Source) {
+        obj = CreateLike(Source->ClassInfo());
         obj->SetLoading(true);
         // The source object's values (its BaseName text) give the defaults,
         // or just its class when it is stored whole; the item's attributes
         // override them.
-        if (!source->ComponentStyle().testFlag(csDefaultDiff))
-            PropCopyOf(source).ApplyTo(*obj);
-        serializer.XMLToObj(Item->Text(), obj.get());
-        obj->SetName(source->Name());
-        if (auto* picture = As<TrpPictureView>(obj.get()); picture && !picture->HasImage())
-            FPictureCache.GetPicture(picture);
+        if (!Source->ComponentStyle().testFlag(csDefaultDiff))
+            PropCopyOf(Source).ApplyTo(*obj);
     } else {
         // Objects without a source are stored under their class name.
-        const TrpClassInfo* cls = TrpClassRegistry::Find(Item->Name());
+        const TrpClassInfo* cls = TrpClassRegistry::Find(Name);
         if (!cls || !cls->CanCreate())
-            throw TrpReportError(QStringLiteral("Cannot find class ") + Item->Name());
+            throw TrpReportError(QStringLiteral("Cannot find class ") + Name);
         obj = CreateLike(*cls);
         obj->SetLoading(true);
-        serializer.XMLToObj(Item->Text(), obj.get());
     }
-    obj->SetLoading(false);
-    obj->Loaded();
+    return obj;
+}
+
+TrpComponent* TrpPreviewPages::FinishObject(
+    std::unique_ptr<TrpComponent> Obj, const TrpComponent* Source, TrpComponent* Parent)
+{
+    if (Source) {
+        Obj->SetName(Source->Name());
+        if (auto* picture = As<TrpPictureView>(Obj.get()); picture && !picture->HasImage())
+            FPictureCache.GetPicture(picture);
+    }
+    Obj->SetLoading(false);
+    Obj->Loaded();
     // Named before it joins the page: rows repeat their names, and a page
     // has no report to keep names unique in.
-    TrpComponent* raw = Parent->InsertChild(std::move(obj));
+    return Parent->InsertChild(std::move(Obj));
+}
+
+void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
+{
+    const TrpComponent* source = FDictionary.GetObject(Item->Name());
+    std::unique_ptr<TrpComponent> obj = StartObject(Item->Name(), source);
+    TrpXMLSerializer().XMLToObj(Item->Text(), obj.get());
+    TrpComponent* raw = FinishObject(std::move(obj), source, Parent);
     for (int i = 0; i < Item->Count(); ++i)
         if (!raw->ReadNestedProperty(Item->Items(i)))
             BuildObject(Item->Items(i), raw);
+}
+
+void TrpPreviewPages::BuildObject(TrpPackedReader& Reader, int NameId, TrpComponent* Parent, int Depth)
+{
+    if (Depth > TrpXMLDocument::MaxDepth)
+        TrpPackedReader::Fail();
+    // A page names a few source objects over and over: each name is looked
+    // up once a page.
+    if (size_t(NameId) >= FSourceById.size())
+        FSourceById.resize(size_t(NameId) + 1, { false, nullptr });
+    auto& [known, source] = FSourceById[size_t(NameId)];
+    if (!known) {
+        source = FDictionary.GetObject(Reader.Name(NameId));
+        known = true;
+    }
+    std::unique_ptr<TrpComponent> obj = StartObject(Reader.Name(NameId), source);
+    // The attributes as the item's text would give them, pair by pair,
+    // without making that text and taking it apart again.
+    TrpXMLSerializer serializer;
+    if (const uint64_t kind = Reader.TextKind(); kind == 1) {
+        QString text;
+        Reader.String(text);
+        serializer.XMLToObj(text, obj.get());
+    } else if (kind >= 2) {
+        for (uint64_t k = 0; k < kind - 2; ++k) {
+            const QStringView name = QStringView(Reader.AttrName()).trimmed();
+            QString value;
+            Reader.String(value);
+            if (!name.isEmpty())
+                serializer.ApplyAttribute(name, value, obj.get());
+        }
+    }
+    TrpComponent* raw = FinishObject(std::move(obj), source, Parent);
+    const int children = Reader.Count();
+    for (int i = 0; i < children; ++i) {
+        const int id = Reader.NameId();
+        if (!raw->IsNestedProperty(Reader.Name(id))) {
+            BuildObject(Reader, id, raw, Depth + 1);
+            continue;
+        }
+        TrpXMLItem nested(Reader.Name(id));
+        Reader.ReadRest(&nested);
+        raw->ReadNestedProperty(&nested);
+    }
 }
 
 const TrpPropCopy& TrpPreviewPages::PropCopyOf(const TrpComponent* Source)
@@ -872,7 +918,7 @@ const TrpPropCopy& TrpPreviewPages::PropCopyOf(const TrpComponent* Source)
     return *copy;
 }
 
-std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(const TrpXMLItem* Item)
+std::unique_ptr<TrpReportPage> TrpPreviewPages::NewPage(const TrpXMLItem* Item)
 {
     std::unique_ptr<TrpReportPage> page;
     const int source = SourcePageIndex(Item);
@@ -899,8 +945,24 @@ std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(const TrpXMLItem* Item
         // still shows the objects that can be rebuilt.
         page = std::make_unique<TrpReportPage>();
     }
-    for (int i = 0; i < Item->Count(); ++i)
-        BuildObject(Item->Items(i), page.get());
+    return page;
+}
+
+std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(int Index)
+{
+    const TrpXMLItem* item = ReadablePageItem(Index);
+    std::unique_ptr<TrpReportPage> page = NewPage(item);
+    if (const QByteArray* packed = PackedForm(item)) {
+        // Straight from the compact form: no items are made.
+        TrpPackedReader reader(FPack, *packed);
+        FSourceById.clear();
+        const int count = reader.Count();
+        for (int i = 0; i < count; ++i)
+            BuildObject(reader, reader.NameId(), page.get(), 1);
+    } else {
+        for (int i = 0; i < item->Count(); ++i)
+            BuildObject(item->Items(i), page.get());
+    }
     page->AlignChildren();
     return page;
 }
@@ -928,7 +990,7 @@ TrpReportPage* TrpPreviewPages::GetPage(int Index)
             return FPageCache.front().Page.get();
         }
     }
-    std::unique_ptr<TrpReportPage> page = BuildPage(ReadablePageItem(Index));
+    std::unique_ptr<TrpReportPage> page = BuildPage(Index);
     TrpReportPage* raw = page.get();
     FPageCache.insert(FPageCache.begin(), TCacheEntry { Index, std::move(page) });
     if (FPageCache.size() > 1 && int(FPageCache.size()) > FPagesInCache)

@@ -132,8 +132,12 @@ private:
     // Page item Index with its children in memory, to be written: it
     // becomes the open page.
     TrpXMLItem* LoadedPageItem(int Index);
-    // Page item Index (or a copy) with its children, to be read.
+    // Page item Index, read back from the file first if need be; its
+    // children are in memory or in PackedForm.
     const TrpXMLItem* ReadablePageItem(int Index);
+    // The compact form of a page item's children; nullptr when they are in
+    // memory.
+    const QByteArray* PackedForm(const TrpXMLItem* Item) const;
     // Finished pages are kept packed unless the file cache keeps memory down.
     bool Packing() const;
     void PackPage(TrpXMLItem* Item);
@@ -150,8 +154,21 @@ private:
 
     void RegisterCopy(TrpComponent* Copy, TrpComponent* Original, int SourcePage);
     void AddObjectItem(TrpComponent* Obj, TrpXMLItem* Parent, bool WholeForm, bool FirstPass);
-    std::unique_ptr<TrpReportPage> BuildPage(const TrpXMLItem* Item);
+    // Live page Index, from the page item or its compact form.
+    std::unique_ptr<TrpReportPage> BuildPage(int Index);
+    // The page object of a page item, without its objects.
+    std::unique_ptr<TrpReportPage> NewPage(const TrpXMLItem* Item);
+    // An object for an item name, with the values of its source object (the
+    // dictionary's object of that name) or new of the class the name gives;
+    // loading.
+    std::unique_ptr<TrpComponent> StartObject(const QString& Name, const TrpComponent* Source);
+    // Ends the loading of an object whose attributes are read and adds it
+    // to Parent.
+    TrpComponent* FinishObject(
+        std::unique_ptr<TrpComponent> Obj, const TrpComponent* Source, TrpComponent* Parent);
     void BuildObject(const TrpXMLItem* Item, TrpComponent* Parent);
+    // The same from a compact form, whose reader is just past the name.
+    void BuildObject(TrpPackedReader& Reader, int NameId, TrpComponent* Parent, int Depth);
     // How objects rebuilt from Source get its values, planned on first use.
     const TrpPropCopy& PropCopyOf(const TrpComponent* Source);
     static void WriteWholePage(TrpReportPage* Page, TrpXMLItem* Item);
@@ -176,6 +193,8 @@ private:
     std::vector<std::unique_ptr<TrpReportPage>> FSourcePages;
     // Serialised text of each source page (class name and attributes).
     std::vector<QString> FSourcePageTexts;
+    // Source object of each name of the packer, for the page being built.
+    std::vector<std::pair<bool, const TrpComponent*>> FSourceById;
     // Copy plans of source objects; forgotten with the source pages.
     std::unordered_map<const TrpComponent*, std::unique_ptr<TrpPropCopy>> FPropCopies;
     std::vector<TCacheEntry> FPageCache;
@@ -190,9 +209,6 @@ private:
     std::vector<QString> FSearchSourceNames;
     QString FSearchSources;
     QString FSearchSourcesUpper;
-    // The last packed page read, unpacked, and the bytes it came from.
-    std::unique_ptr<TrpXMLItem> FScratch;
-    QByteArray FScratchPacked;
     TrpView* FLastObjectOver = nullptr;
     bool FAllowPartialLoading = false;
     int FCopyNo = 0;

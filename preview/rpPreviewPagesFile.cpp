@@ -116,6 +116,42 @@ public:
         }
         return true;
     }
+    // The same for a page in compact form, read without making items.
+    bool ChildrenBuild(const TrpPagePack& Pack, const QByteArray& Packed)
+    {
+        TrpPackedReader reader(Pack, Packed);
+        // Per level: the object whose children are read (nullptr at the
+        // page) and how many are left.
+        std::vector<std::pair<TrpComponent*, int>> stack;
+        stack.emplace_back(nullptr, reader.Count());
+        while (!stack.empty()) {
+            if (stack.back().second == 0) {
+                stack.pop_back();
+                continue;
+            }
+            --stack.back().second;
+            const int id = reader.NameId();
+            const QString& name = reader.Name(id);
+            if (TrpComponent* parent = stack.back().first; parent && parent->IsNestedProperty(name)) {
+                reader.SkipRest();
+                continue;
+            }
+            // A page names a few objects over and over: each name is
+            // looked up once.
+            if (size_t(id) >= FProbeById.size())
+                FProbeById.resize(size_t(id) + 1, { false, nullptr });
+            if (!FProbeById[size_t(id)].first)
+                FProbeById[size_t(id)] = { true, Probe(name) };
+            TrpComponent* probe = FProbeById[size_t(id)].second;
+            if (!probe)
+                return false;
+            reader.SkipText();
+            if (stack.size() > size_t(TrpXMLDocument::MaxDepth))
+                TrpPackedReader::Fail();
+            stack.emplace_back(probe, reader.Count());
+        }
+        return true;
+    }
 
 private:
     // An object of the class an item name builds, or nullptr.
@@ -140,7 +176,21 @@ private:
 
     const TrpDictionary& FDictionary;
     std::unordered_map<const TrpClassInfo*, std::unique_ptr<TrpComponent>> FProbes;
+    // Probe of each name of the one packer whose pages are checked, once
+    // looked up.
+    std::vector<std::pair<bool, TrpComponent*>> FProbeById;
 };
+
+// Whether Text holds `u="`: asked of every object of every page read, where
+// a general search costs more than this loop.
+bool HasEarlierFormText(QStringView Text)
+{
+    const char16_t* c = Text.utf16();
+    for (qsizetype i = 2; i < Text.size(); ++i)
+        if (c[i] == u'"' && c[i - 1] == u'=' && c[i - 2] == u'u')
+            return true;
+    return false;
+}
 
 // Refuses a column count that would make a page object allocate without
 // bound (each column keeps its position); checked before any item of the
@@ -383,9 +433,7 @@ void TrpPreviewPages::ReadFileSections(TrpXMLDocument& Doc, TLoadedReport& Loade
                     throw TrpInvalidXMLException();
                 continue;
             }
-            TrpXMLItem scratch(page->Name());
-            Loaded.Pack.Unpack(*packed, &scratch);
-            if (!check.ChildrenBuild(&scratch))
+            if (!check.ChildrenBuild(Loaded.Pack, *packed))
                 throw TrpInvalidXMLException();
         }
     }
@@ -401,7 +449,7 @@ void TrpPreviewPages::TakeEarlierFormTexts(TrpXMLItem* Page)
         stack.pop_back();
         for (int i = 0; i < item->Count(); ++i)
             stack.push_back(item->Items(i));
-        if (!item->Text().contains(QLatin1String("u=\"")))
+        if (!HasEarlierFormText(item->Text()))
             continue;
         // Read as the serializer reads "u": bytes when every character is
         // one, else the text itself. Plain ASCII means the same either way.

@@ -33,6 +33,31 @@ void AppendTexts(const TrpXMLItem* Item, QString& Out)
         AppendTexts(Item->Items(i), Out);
 }
 
+// The same for the items of a compact form, read in the same order without
+// making them.
+void AppendTexts(TrpPackedReader& Reader, QString& Out)
+{
+    QString text;
+    std::vector<int> stack { Reader.Count() }; // items left, level by level
+    while (!stack.empty()) {
+        if (stack.back() == 0) {
+            stack.pop_back();
+            continue;
+        }
+        --stack.back();
+        Out += Reader.Name(Reader.NameId());
+        Out += u'\n';
+        text.resize(0);
+        Reader.Text(text);
+        AppendPlain(text, Out);
+        if (const int children = Reader.Count(); children > 0) {
+            if (stack.size() > size_t(TrpXMLDocument::MaxDepth))
+                TrpPackedReader::Fail();
+            stack.push_back(children);
+        }
+    }
+}
+
 bool DrawingMayAdd(const QString& Upper)
 {
     return Upper.contains(QLatin1String("[TOTALPAGES#]")) || Upper.contains(QLatin1String("[COPYNAME#]"))
@@ -87,7 +112,16 @@ bool TrpPreviewPages::MayHoldText(int Index, const QString& Text, bool CaseSensi
     // not hold: no match spans two pieces, so sources and page are looked
     // at apart.
     QString hay;
-    AppendTexts(ReadablePageItem(Index), hay);
+    const TrpXMLItem* page = ReadablePageItem(Index);
+    if (const QByteArray* packed = PackedForm(page)) {
+        hay += page->Name();
+        hay += u'\n';
+        AppendPlain(page->Text(), hay);
+        TrpPackedReader reader(FPack, *packed);
+        AppendTexts(reader, hay);
+    } else {
+        AppendTexts(page, hay);
+    }
     QString upperHay;
     upper.ToUpper(hay, upperHay);
     if (DrawingMayAdd(upperHay))

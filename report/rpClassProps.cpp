@@ -539,9 +539,18 @@ bool TrpReport::WriteNestedProperties(TrpXMLItem* Item, const TrpPersistentCompo
     return any;
 }
 
+bool TrpReport::IsNestedProperty(QStringView Name) const
+{
+    return Name.compare(u"Datasets", Qt::CaseInsensitive) == 0
+        || Name.compare(u"Variables", Qt::CaseInsensitive) == 0
+        || Name.compare(u"Styles", Qt::CaseInsensitive) == 0;
+}
+
 bool TrpReport::ReadNestedProperty(const TrpXMLItem* Item)
 {
     const QString name = Item->Name();
+    if (!IsNestedProperty(name))
+        return false;
     if (name.compare(QStringLiteral("Datasets"), Qt::CaseInsensitive) == 0) {
         FDataSets.Clear();
         for (int i = 0; i < Item->Count(); ++i)
@@ -608,8 +617,16 @@ bool TrpCustomMemoView::WriteNestedProperties(TrpXMLItem* Item, const TrpPersist
     return any;
 }
 
+bool TrpCustomMemoView::IsNestedProperty(QStringView Name) const
+{
+    return Name.compare(u"Formats", Qt::CaseInsensitive) == 0
+        || Name.compare(u"Highlights", Qt::CaseInsensitive) == 0;
+}
+
 bool TrpCustomMemoView::ReadNestedProperty(const TrpXMLItem* Item)
 {
+    if (!IsNestedProperty(Item->Name()))
+        return false;
     if (Item->Name().compare(QStringLiteral("Formats"), Qt::CaseInsensitive) == 0) {
         ReadCollection(Item, FFormats);
         return true;

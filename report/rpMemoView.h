@@ -46,8 +46,9 @@ public:
 
     const QStringList& Memo() const { return FMemo; }
     void SetMemo(const QStringList& Value) { FMemo = Value; }
-    // The lines as one text, lines separated by CR LF.
-    QString Text() const { return FMemo.join(QStringLiteral("\r\n")); }
+    // The lines as one text, lines separated by CR LF. Most memos hold one
+    // line, given as it is held.
+    QString Text() const { return FMemo.size() == 1 ? FMemo.front() : FMemo.join(QStringLiteral("\r\n")); }
     void SetText(const QString& Value);
     static int RotationDefault() { return 0; } // also the stored form's default
     int Rotation() const { return FRotation; }
@@ -75,6 +76,7 @@ public:
     // Formats and highlights beyond the first are kept as child items.
     bool WriteNestedProperties(TrpXMLItem* Item, const TrpPersistentComponent* Ancestor) const override;
     bool ReadNestedProperty(const TrpXMLItem* Item) override;
+    bool IsNestedProperty(QStringView Name) const override;
 
     // --- measuring and splitting (memo drawing), report pixels; each
     // takes the shared text layout's lock for its whole use.

@@ -208,6 +208,7 @@ public:
     void LoadFromStream(QIODevice& Stream) override;
     bool WriteNestedProperties(TrpXMLItem* Item, const TrpPersistentComponent* Ancestor) const override;
     bool ReadNestedProperty(const TrpXMLItem* Item) override;
+    bool IsNestedProperty(QStringView Name) const override;
 
 private:
     friend class TrpComponent;

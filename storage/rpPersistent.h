@@ -52,4 +52,7 @@ public:
         return false;
     }
     virtual bool ReadNestedProperty(const TrpXMLItem*) { return false; }
+    // Whether ReadNestedProperty takes an item of that name: the name alone
+    // decides, so that a reader can tell before it makes the item.
+    virtual bool IsNestedProperty(QStringView /*Name*/) const { return false; }
 };

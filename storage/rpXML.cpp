@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
+
 #include <cstring>
 #include <filesystem>
 
@@ -42,10 +44,20 @@ bool IsBlank(QChar C)
 // Position of the load marker (` ld="0"`, any case, or `ld="0"` at the very
 // start), or -1. Looks for the case-free part `="0"` first: most texts have
 // no such value at all.
+qsizetype FindZeroValue(QStringView Text, qsizetype From)
+{
+    // A plain loop: every item read asks, and a general search costs more.
+    const char16_t* c = Text.utf16();
+    for (qsizetype i = From; i + 3 < Text.size(); ++i)
+        if (c[i] == u'=' && c[i + 1] == u'"' && c[i + 2] == u'0' && c[i + 3] == u'"')
+            return i;
+    return -1;
+}
+
 int FindLoadMarker(const QString& Text)
 {
     const QStringView t(Text);
-    for (qsizetype i = t.indexOf(u"=\"0\""); i >= 0; i = t.indexOf(u"=\"0\"", i + 1)) {
+    for (qsizetype i = FindZeroValue(t, 0); i >= 0; i = FindZeroValue(t, i + 1)) {
         if (i < 2 || (t[i - 1] != u'd' && t[i - 1] != u'D') || (t[i - 2] != u'l' && t[i - 2] != u'L'))
             continue;
         if (i == 2)
@@ -523,7 +535,7 @@ public:
             if (!NextTag(start))
                 break;
             if (FTag.startsWith('/')) {
-                if (!SameName(FTag.mid(1), stack.back()->FName))
+                if (!SameName(QByteArrayView(FTag).sliced(1), stack.back()->FName))
                     throw TrpInvalidXMLException();
                 if (FObserver)
                     FObserver->ItemRead(stack.back(), int(stack.size()) - 1);
@@ -577,7 +589,7 @@ private:
                 }
                 FPos = FLen;
             }
-            FTag.clear();
+            FTag.resize(0); // keeps the buffer for the next tag
             bool comment = false;
             for (;;) {
                 if (FPos >= FLen && !Fill())
@@ -618,12 +630,24 @@ private:
         }
     }
 
-    static bool SameName(const QByteArray& Tag, const QString& Name)
+    static bool SameName(QByteArrayView Tag, const QString& Name)
     {
-        int n = 0;
+        qsizetype n = 0;
         while (n < Tag.size() && uchar(Tag[n]) > ' ')
             ++n;
-        return QString::fromUtf8(Tag.constData(), n).compare(Name, Qt::CaseInsensitive) == 0;
+        // ASCII names of the same length, as this program writes them,
+        // compare byte by byte; anything else as text.
+        const auto ascii = [](char16_t c) { return c < 0x80; };
+        if (n == Name.size()
+            && std::all_of(Tag.begin(), Tag.begin() + n, [&](char c) { return ascii(uchar(c)); })
+            && std::all_of(Name.begin(), Name.end(), [&](QChar c) { return ascii(c.unicode()); })) {
+            const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+            for (qsizetype i = 0; i < n; ++i)
+                if (lower(uchar(Tag[i])) != lower(Name[i].unicode()))
+                    return false;
+            return true;
+        }
+        return QString::fromUtf8(Tag.data(), n).compare(Name, Qt::CaseInsensitive) == 0;
     }
 
     // Splits FTag into name and attribute text and stores them in Item.
@@ -635,7 +659,7 @@ private:
         int n = 0;
         while (n < FTag.size() && uchar(FTag[n]) > ' ')
             ++n;
-        QByteArray name = FTag.left(n);
+        QByteArrayView name = QByteArrayView(FTag).first(n);
         // "<>" names nothing; kept, it would be written back as "</>", an
         // end tag, and the saved file would no longer load.
         if (name.isEmpty())
@@ -703,15 +727,28 @@ private:
         }
     }
 
-    // Items of one document share the storage of equal names.
-    QString Intern(const QByteArray& Name)
+    // Items of one document share the storage of equal names. The few
+    // names of a document come again and again: a small table by length,
+    // first and last byte finds most without a copy or a hash.
+    QString Intern(QByteArrayView Name)
     {
-        auto it = FNames.constFind(Name);
-        if (it != FNames.constEnd())
-            return *it;
-        const QString s = QString::fromUtf8(Name);
-        if (FNames.size() < 4096)
-            FNames.insert(Name, s);
+        const size_t key = Name.isEmpty()
+            ? 0
+            : size_t(Name.size()) * 31 + size_t(uchar(Name.front())) * 7 + size_t(uchar(Name.back()));
+        TRecentName& recent = FRecentNames[key % std::size(FRecentNames)];
+        if (QByteArrayView(recent.Bytes) == Name && !recent.Bytes.isNull())
+            return recent.Name;
+        const QByteArray bytes = Name.toByteArray();
+        auto it = FNames.constFind(bytes);
+        QString s;
+        if (it != FNames.constEnd()) {
+            s = *it;
+        } else {
+            s = QString::fromUtf8(bytes);
+            if (FNames.size() < 4096)
+                FNames.insert(bytes, s);
+        }
+        recent = { bytes, s };
         return s;
     }
 
@@ -726,6 +763,11 @@ private:
     bool FInTempFile;
     int64_t FItemCount = 0;
     QHash<QByteArray, QString> FNames;
+    struct TRecentName {
+        QByteArray Bytes;
+        QString Name;
+    };
+    TRecentName FRecentNames[64];
 };
 
 // ---------------------------------------------------------------- document

@@ -97,8 +97,54 @@ QString TrpXMLSerializer::FloatToText(long double Value)
     return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
+namespace {
+
+// Plain decimals ("-718.1107", "22.67718": every position of a stored page)
+// without the general conversion, which costs ten times more. With at most
+// 19 digits the digits make an exact integer and 10^k (k <= 19) is exact as
+// an Extended, so the one division rounds the decimal's exact value to the
+// nearest Extended, as the general conversion does. False for any other
+// text, which then takes the general way.
+bool PlainDecimal(QStringView Text, long double& Value)
+{
+    static constexpr int MaxDigits = 19;
+    qsizetype i = 0;
+    const bool negative = !Text.isEmpty() && Text[0] == u'-';
+    if (negative)
+        ++i;
+    uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < Text.size(); ++i) {
+        const char16_t c = Text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > MaxDigits)
+                return false;
+            digits = digits * 10 + uint64_t(c - u'0');
+            decimals += point ? 1 : 0;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || (point && decimals == 0))
+        return false;
+    long double scale = 1;
+    for (int k = 0; k < decimals; ++k)
+        scale *= 10;
+    const long double v = (long double)digits / scale;
+    Value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 bool TrpXMLSerializer::TextToFloat(const QString& Text, long double& Value)
 {
+    if (PlainDecimal(Text, Value))
+        return true;
     // ASCII only; blanks dropped and "," taken as ".", so files written
     // under any locale read back.
     char buf[64];

@@ -57,6 +57,9 @@ public:
     // Applies an attribute text to an object; references are recorded as
     // fixups, failures go to Errors.
     void XMLToObj(const QString& Text, TrpPersistent* Obj);
+    // One pair of such a text: Name (not empty, no blanks around) and the
+    // value as written, escaped.
+    void ApplyAttribute(QStringView Name, const QString& RawValue, TrpPersistent* Obj);
 
     // Writes Root (and, with SaveChildren, its children) into Item, or a
     // whole indented document into the stream when Item is nullptr.
@@ -91,7 +94,6 @@ private:
     void WriteObject(const TrpPersistentComponent* Obj, TrpXMLItem* Item, bool IsRoot, bool SaveChildren);
     void ReadObject(
         TrpPersistentComponent* Obj, const TrpXMLItem* Item, std::vector<TrpPersistentComponent*>& Read);
-    void ApplyAttribute(QStringView Name, const QString& RawValue, TrpPersistent* Obj);
     void SetProp(const TrpPropInfo& Prop, const QString& RawValue, TrpPersistent* Obj);
     void SetMemoText(TrpPersistent* Obj, const QString& Text);
 

@@ -21,6 +21,7 @@
 
 #include "DbTable.h"
 #include "DeferredOutput.h"
+#include "DumpNumber.h"
 #include "ExpenseReport.h"
 #include "PdfOutput.h"
 #include "PelmoraError.h"
@@ -49,15 +50,17 @@ void Write(FILE* out, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
 }
 
-QString Number(Extended Value)
+// What dynamic_cast answers, from the class tables: asked of every object
+// of every page, where a failed dynamic_cast compares type names.
+template <class T> T* Kind(TrpComponent* Obj)
 {
-    return QString::number(double(Value), 'f', 2);
+    return Obj->ClassInfo().InheritsFrom(T::StaticClassInfo()) ? static_cast<T*>(Obj) : nullptr;
 }
 
 void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
 {
     for (const auto& o : Page.Objects()) {
-        auto* band = dynamic_cast<TrpBand*>(o.get());
+        auto* band = Kind<TrpBand>(o.get());
         if (!band)
             continue;
         // Appended piece by piece: formatting with arg() cost more than the
@@ -65,12 +68,12 @@ void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
         Out += u"band\t";
         Out += band->Name();
         Out += u'\t';
-        Out += Number(band->Top());
+        Out += DumpNumber(band->Top());
         Out += u'\t';
-        Out += Number(band->Height());
+        Out += DumpNumber(band->Height());
         Out += u'\n';
         for (const auto& v : band->Objects()) {
-            if (auto* memo = dynamic_cast<TrpCustomMemoView*>(v.get())) {
+            if (auto* memo = Kind<TrpCustomMemoView>(v.get())) {
                 if (memo->Name().isEmpty())
                     continue;
                 memo->TotalPages = PageCount;
@@ -79,7 +82,7 @@ void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
                 Out += u'\t';
                 Out += DumpEscaped(memo->GetComponentText());
                 Out += u'\n';
-            } else if (dynamic_cast<TrpPictureView*>(v.get())) {
+            } else if (Kind<TrpPictureView>(v.get())) {
                 Out += u"picture\t";
                 Out += v->Name();
                 Out += u'\n';
@@ -99,7 +102,7 @@ void DumpPages(TrpCustomPreviewPages& Pages, TDeferredOutput& Out)
     const int count = Pages.Count();
     QString out;
     for (int i = 0; i < count; ++i) {
-        out.clear();
+        out.resize(0); // keeps the buffer: a page's text is much like the last
         out += u"page\t";
         out += QString::number(i + 1);
         out += u'\n';

@@ -3,6 +3,7 @@
 // broken or foreign, which must fail clearly and leave the store as it was.
 #include "StoreFixture.h"
 #include "error_text.h"
+#include "rpPropCopy.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -154,6 +155,104 @@ TEST(PreparedReportFile, AWholeFormPageAndAnOlderHeaderLoad)
     Load(loaded.Store(), file);
     EXPECT_TRUE(loaded.Store().XMLDoc().OldVersion());
     EXPECT_EQ(DumpAll(loaded.Store()), expected);
+}
+
+// A loaded page is rebuilt straight from its compact form, a page kept in
+// the temporary file from its items: both give every object with every
+// value, nested formats included, for a page of the diff form and one
+// stored whole with users' texts that the file escapes.
+TEST(PreparedReportFile, APageRebuildsTheSameFromItsCompactFormAndFromItsItems)
+{
+    ExpenseTemplate t;
+    t.Fill(3, 4);
+    TrpReportPage* page = t.Store().GetPage(1);
+    auto* row = dynamic_cast<TrpBand*>(page->Objects(1));
+    ASSERT_NE(row, nullptr);
+    auto* memo = dynamic_cast<TrpMemoView*>(row->Objects(4));
+    ASSERT_NE(memo, nullptr);
+    memo->SetText(QStringLiteral("ГАЗ-24 «Волга» №1 & \"Жигули\" <412>\tцена\r\nвторая строка"));
+    memo->Formats().clear();
+    for (const char* format : { "%2.2n", "dd.mm.yyyy", "Деталь № %s" }) {
+        memo->Formats().push_back(std::make_unique<TrpFormat>());
+        memo->Formats().back()->SetKind(fkNumeric);
+        memo->Formats().back()->SetFormatStr(QString::fromUtf8(format));
+    }
+    memo->SetLeft(12.5L);
+    const QString text = memo->Text();
+    t.Store().ModifyPage(1, page); // frees the page
+    const QByteArray file = Saved(t.Store());
+    ASSERT_TRUE(file.contains("<Formats>"));
+
+    EmptyReport compact;
+    Load(compact.Store(), file);
+    EmptyReport items;
+    items.Report.EngineOptions()->SetUseFileCache(true);
+    Load(items.Store(), file);
+    ASSERT_EQ(compact.Store().Count(), 3);
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        const std::vector<TrpComponent*> a = compact.Store().GetPage(p)->AllObjects();
+        const std::vector<TrpComponent*> b = items.Store().GetPage(p)->AllObjects();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i]->ClassName(), b[i]->ClassName());
+            EXPECT_EQ(a[i]->Name(), b[i]->Name());
+            EXPECT_TRUE(TrpPropCopy::SameValues(*a[i], *b[i])) << a[i]->Name().toStdString();
+        }
+    }
+    auto* rebuilt = dynamic_cast<TrpMemoView*>(
+        dynamic_cast<TrpBand*>(compact.Store().GetPage(1)->Objects(1))->Objects(4));
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->Text(), text);
+    EXPECT_EQ(rebuilt->Left(), 12.5L);
+    ASSERT_EQ(rebuilt->Formats().size(), 3u);
+    EXPECT_EQ(rebuilt->Formats()[2]->FormatStr(), QStringLiteral("Деталь № %s"));
+}
+
+// Rebuilding looks up each name's source object once a page: a page never
+// shows the source objects of a file loaded before, nor an edited page its
+// earlier form, nor one page another's rows.
+TEST(PreparedReportFile, ARebuiltPageShowsItsOwnFileAndItsLatestForm)
+{
+    ExpenseTemplate first;
+    first.Fill(3, 5);
+    ExpenseTemplate second;
+    // Other source objects under the same names: another title, cells
+    // elsewhere.
+    second.TitleMemo->SetText(QStringLiteral("Расходы «ГАЗ-24» № 2 & <итог>"));
+    second.Cells[1]->SetLeft(200);
+    second.Cells[3]->SetWidth(61.5L);
+    second.Fill(3, 6);
+    const QStringList firstPages = DumpAll(first.Store());
+    const QStringList secondPages = DumpAll(second.Store());
+    ASSERT_NE(firstPages, secondPages);
+    const QByteArray firstFile = Saved(first.Store());
+    const QByteArray secondFile = Saved(second.Store());
+
+    EmptyReport loaded;
+    TrpPreviewPages& store = loaded.Store();
+    for (const auto& [file, pages] : { std::pair(firstFile, firstPages), std::pair(secondFile, secondPages),
+             std::pair(firstFile, firstPages) }) {
+        Load(store, file);
+        // Backwards too, so that no page is built right after its
+        // neighbour in file order only.
+        QStringList back;
+        for (int i = store.Count() - 1; i >= 0; --i)
+            back = Dump(store.GetPage(i)) + back;
+        EXPECT_EQ(back, pages);
+        EXPECT_EQ(DumpAll(store), pages);
+    }
+
+    TrpReportPage* page = store.GetPage(1);
+    auto* memo = dynamic_cast<TrpMemoView*>(dynamic_cast<TrpBand*>(page->Objects(1))->Objects(0));
+    ASSERT_NE(memo, nullptr);
+    memo->SetText(QStringLiteral("Москвич <412> \"правка\" № 7 & Ко"));
+    const QStringList edited = Dump(page);
+    store.ModifyPage(1, page);
+    store.EmptyPageCache();
+    EXPECT_EQ(Dump(store.GetPage(0)), Dump(first.Store().GetPage(0)));
+    EXPECT_EQ(Dump(store.GetPage(1)), edited);
+    EXPECT_EQ(Dump(store.GetPage(2)), Dump(first.Store().GetPage(2)));
 }
 
 TEST(PreparedReportFile, PartialLoadingReadsPagesWhenTheyAreNeeded)

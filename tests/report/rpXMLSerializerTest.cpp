@@ -7,6 +7,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -542,4 +545,39 @@ TEST(Serializer, FloatsReadBackBitForBit)
         << "short where it can be";
     long double huge = 0;
     EXPECT_FALSE(TrpXMLSerializer::TextToFloat(QStringLiteral("1e400"), huge)) << "beyond what drawing takes";
+}
+
+// Plain decimals take a shorter way than other numbers; the number must be
+// the same, bit for bit, as the general conversion gives: every digit
+// count up to where the shorter way stops, the point anywhere, signs.
+TEST(Serializer, PlainDecimalsReadAsEveryOtherNumber)
+{
+    auto general = [](const QString& text) {
+        const QByteArray bytes = text.toLatin1();
+        long double v = 0;
+        const auto r = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), v);
+        EXPECT_EQ(r.ptr, bytes.constData() + bytes.size()) << bytes.constData();
+        return v;
+    };
+    QStringList texts { QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral(".5"),
+        QStringLiteral("-.25"), QStringLiteral("007.10"), QStringLiteral("9999999999999999999"),
+        QStringLiteral("18446744073709551615"), QStringLiteral("0.0000000000000000001"),
+        QStringLiteral("1234567890.123456789"), QStringLiteral("22.67718"), QStringLiteral("952.44156") };
+    uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int count = 1 + int((seed >> 33) % 21);
+        QString digits = QString::number(seed >> 1).right(count).rightJustified(count, u'0');
+        const int point = int((seed >> 40) % uint64_t(count + 1));
+        if (point < count)
+            digits.insert(point, u'.');
+        texts << ((seed >> 60) % 2 ? QStringLiteral("-") + digits : digits);
+    }
+    for (const QString& text : texts) {
+        long double v = 0;
+        ASSERT_TRUE(TrpXMLSerializer::TextToFloat(text, v)) << text.toStdString();
+        const long double want = general(text);
+        EXPECT_EQ(std::signbit(v), std::signbit(want)) << text.toStdString();
+        EXPECT_EQ(v, want) << text.toStdString();
+    }
 }

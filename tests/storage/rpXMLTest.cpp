@@ -227,6 +227,9 @@ TEST(XMLReader, MalformedInput)
         { "'<' inside a tag", Header + "<report><a x=\"<\"/></report>" },
         { "stream ends inside a tag", Header + "<report><a x=\"1" },
         { "end tag does not match", Header + "<report><a></b></report>" },
+        { "end tag of the same length does not match", Header + "<report><ab1></ac1></report>" },
+        { "end tag longer", Header + "<report><ab></abc></report>" },
+        { "end tag in other letters", Header + "<report><Имя></Имь></report>" },
         { "end tag at the top", Header + "</report>" },
         { "unterminated comment", Header + "<report><!-- no end" },
         { "header without an element", Header },
@@ -268,6 +271,25 @@ TEST(XMLReader, TagFormsAndOldVersion)
 
     Read(doc, Header + "<r/>");
     EXPECT_FALSE(doc.OldVersion());
+}
+
+// Names that look alike to the reader's table of recent names (same
+// length, same first and last byte) stay apart; end tags match without regard to
+// case in any alphabet.
+TEST(XMLReader, NamesComeBackAsWritten)
+{
+    TrpXMLDocument doc;
+    Read(doc,
+        Header
+            + QStringLiteral("<r><a1/><b1 x=\"1\"/><a1></A1><Имя></ИМЯ><m10/><m20/><m10 x=\"№\"/></r>")
+                  .toUtf8());
+    QStringList names;
+    for (int i = 0; i < doc.Root()->Count(); ++i)
+        names << doc.Root()->Items(i)->Name();
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("a1"),
+            QStringLiteral("Имя"), QStringLiteral("m10"), QStringLiteral("m20"), QStringLiteral("m10") }));
+    EXPECT_EQ(doc.Root()->Items(6)->Prop(QStringLiteral("x")), QStringLiteral("№"));
 }
 
 TEST(XMLReader, DeepNestingIsRejectedNotRecursed)
