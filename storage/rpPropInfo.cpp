@@ -31,14 +31,6 @@ TrpClassInfo::TrpClassInfo(QString ClassName, const TrpClassInfo* Parent, TFacto
 {
 }
 
-bool TrpClassInfo::InheritsFrom(const TrpClassInfo& Other) const
-{
-    for (const TrpClassInfo* c = this; c; c = c->FParent)
-        if (c == &Other)
-            return true;
-    return false;
-}
-
 void TrpClassInfo::AddProp(TrpPropInfo Prop)
 {
     Q_ASSERT(FAllProps.empty() && "properties are declared before first use");

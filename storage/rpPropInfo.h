@@ -76,7 +76,13 @@ public:
 
     const QString& ClassName() const { return FClassName; }
     const TrpClassInfo* Parent() const { return FParent; }
-    bool InheritsFrom(const TrpClassInfo& Other) const;
+    bool InheritsFrom(const TrpClassInfo& Other) const
+    {
+        for (const TrpClassInfo* c = this; c; c = c->FParent)
+            if (c == &Other)
+                return true;
+        return false;
+    }
     // A new object of this class, or nullptr for abstract and nested classes.
     std::unique_ptr<TrpPersistentComponent> Create() const { return FFactory ? FFactory() : nullptr; }
     bool CanCreate() const { return bool(FFactory); }
