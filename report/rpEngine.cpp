@@ -684,8 +684,7 @@ void TrpEngine::NewColumn()
     SetCurX(position * rp01cm + d->FPageCurX);
     for (size_t i = 0; i < d->FHeaderList.size(); ++i) {
         TrpBand* band = d->FHeaderList[i].Band;
-        if (!band || rpAs<TrpPageHeader>(band) || rpAs<TrpReportTitle>(band)
-            || d->FHeaderList[i].IsInKeepList
+        if (!band || rpAs<TrpPageHeader>(band) || rpAs<TrpReportTitle>(band) || d->FHeaderList[i].IsInKeepList
             || (IsHeaderKind(band) && d->FKeep.IsOpen() && d->FKeep.KeepsHeader()))
             continue;
         d->FCallFromAddPage = true;
@@ -866,8 +865,8 @@ void TrpEnginePrivate::PlaceWhole(TrpBand* Band, bool Visible)
     const bool multiColumn = MultiColumn(Band);
     // Bands reprinted at the top of a fresh page are not tested: one that
     // does not fit there would otherwise break pages without end.
-    if (Visible && !rpAs<TrpOverlay>(Band) && !Band->IsNullBand() && !FCallFromAddPage
-        && !FInPageFlow && (!multiColumn || static_cast<TrpDataBand*>(Band)->CurColumn() == 1)
+    if (Visible && !rpAs<TrpOverlay>(Band) && !Band->IsNullBand() && !FCallFromAddPage && !FInPageFlow
+        && (!multiColumn || static_cast<TrpDataBand*>(Band)->CurColumn() == 1)
         && q->FreeSpace() < Band->Height()) {
         if (!multiColumn
             && ((Band->AllowSplit() && !FKeep.IsOpen())
@@ -982,8 +981,7 @@ void TrpEnginePrivate::RecalcSuppressed(TrpBand* Band)
     q->SetSecondScriptCall(true);
     try {
         for (const auto& o : Band->Objects())
-            if (auto* m = rpAs<TrpCustomMemoView>(o.get());
-                m && m->SuppressRepeated() && m->Visible()) {
+            if (auto* m = rpAs<TrpCustomMemoView>(o.get()); m && m->SuppressRepeated() && m->Visible()) {
                 m->SetMemo(m->TempMemo);
                 m->LastValue = Variant::Null();
                 q->Report()->CurObject = m->Name();

@@ -72,9 +72,8 @@ TrpBand* PageFlowBandOf(TrpComponent* Object, TrpReportPage* Page)
     for (const auto& o : Page->Objects()) {
         auto* flow = rpAs<TrpBand>(o.get());
         if (!flow
-            || !(rpAs<TrpReportTitle>(flow) || rpAs<TrpPageHeader>(flow)
-                || rpAs<TrpColumnHeader>(flow) || rpAs<TrpPageFooter>(flow)
-                || rpAs<TrpColumnFooter>(flow) || rpAs<TrpOverlay>(flow)))
+            || !(rpAs<TrpReportTitle>(flow) || rpAs<TrpPageHeader>(flow) || rpAs<TrpColumnHeader>(flow)
+                || rpAs<TrpPageFooter>(flow) || rpAs<TrpColumnFooter>(flow) || rpAs<TrpOverlay>(flow)))
             continue;
         std::set<TrpBand*> seen;
         for (TrpBand* b = flow; b && seen.insert(b).second; b = b->Child())

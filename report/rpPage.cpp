@@ -145,8 +145,8 @@ void TrpReportPage::AlignChildren()
         if (band->Vertical()) {
             band->SetHeight(printableHeight - band->Top());
         } else if (Columns() > 1 && !band->IsNullBand() && !rpAs<TrpReportSummary>(band)
-            && !rpAs<TrpPageHeader>(band) && !rpAs<TrpPageFooter>(band)
-            && !rpAs<TrpReportTitle>(band) && !rpAs<TrpOverlay>(band)) {
+            && !rpAs<TrpPageHeader>(band) && !rpAs<TrpPageFooter>(band) && !rpAs<TrpReportTitle>(band)
+            && !rpAs<TrpOverlay>(band)) {
             band->SetWidth(ColumnWidth() * rp01cm);
         } else {
             band->SetWidth(Width() - band->Left());

@@ -123,8 +123,7 @@ void TrpEnginePrivate::StretchBand(TrpBand* Band)
         Band->SetHeight(lowest);
     FireEvent(Band, Band->OnAfterCalcHeight());
     for (const auto& o : Band->Objects())
-        if (auto* s = rpAs<TrpStretcheable>(o.get());
-            s && s != fill && s->StretchMode() == smMaxHeight)
+        if (auto* s = rpAs<TrpStretcheable>(o.get()); s && s != fill && s->StretchMode() == smMaxHeight)
             s->SetHeight(lowest - s->Top());
 }
 
