@@ -12,9 +12,19 @@ TrpCustomMemoView::~TrpCustomMemoView() = default;
 
 void TrpCustomMemoView::SetText(const QString& Value)
 {
+    if (Value.isEmpty()) {
+        FMemo.clear();
+        return;
+    }
+    // A field's or expression's value is nearly always one line: it becomes
+    // the only line as it is, without splitting.
+    if (!Value.contains(u'\n') && !Value.contains(u'\r')) {
+        FMemo = QStringList(Value);
+        return;
+    }
     QString t = Value;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    FMemo = t.isEmpty() ? QStringList() : t.split(u'\n');
+    FMemo = t.split(u'\n');
 }
 
 void TrpCustomMemoView::SetRotation(int Value)

@@ -47,6 +47,14 @@ const std::array<QLatin1String, 9> SystemVariableNames = {
     QLatin1String("CopyName#"),
 };
 
+// The field of `alias."field"` whose dot is at Dot.
+QString FieldAfterDot(const QString& ComplexName, qsizetype Dot)
+{
+    QString field = ComplexName.mid(Dot + 2);
+    field.chop(1);
+    return field;
+}
+
 bool IsAggregateName(const QString& UpperName)
 {
     return UpperName == QLatin1String("SUM") || UpperName == QLatin1String("MIN")
@@ -281,7 +289,7 @@ Variant TrpReport::Calc(const QString& Expr, TscScript* AScript, bool MarkErrors
     throw TrpReportError(error);
 }
 
-TrpDataSet* TrpReport::GetDataset(const QString& Name) const
+TrpDataSet* TrpReport::GetDataset(QStringView Name) const
 {
     for (int i = 0; i < FDataSets.Count(); ++i) {
         const TrpDataSetItem& item = FDataSets.Items(i);
@@ -290,7 +298,7 @@ TrpDataSet* TrpReport::GetDataset(const QString& Name) const
         if (item.DataSet())
             return item.DataSet();
         // An entry by name only: its set is the one of that name now.
-        if (TrpDataSet* d = FindDataSet(Name))
+        if (TrpDataSet* d = FindDataSet(Name.toString()))
             return d;
     }
     return nullptr;
@@ -303,9 +311,8 @@ void TrpReport::GetDatasetAndField(const QString& ComplexName, TrpDataSet*& Data
     const qsizetype dot = ComplexName.indexOf(QLatin1String(".\""));
     if (dot < 0)
         return;
-    DataSet = GetDataset(ComplexName.left(dot));
-    Field = ComplexName.mid(dot + 2);
-    Field.chop(1);
+    DataSet = GetDataset(QStringView(ComplexName).left(dot));
+    Field = FieldAfterDot(ComplexName, dot);
 }
 
 bool TrpReport::GetSystemValue(const QString& Name, Variant& Value) const
@@ -361,9 +368,11 @@ bool TrpReport::GetSystemValue(const QString& Name, Variant& Value) const
 
 bool TrpReport::GetFieldOrSystemValue(const QString& Name, Variant& Value)
 {
-    TrpDataSet* dataSet = nullptr;
-    QString field;
-    GetDatasetAndField(Name, dataSet, field);
+    // Many names with that dot are no field (an aggregate's `<alias."field">`
+    // is tried here first): the field's text is made only for a data set.
+    const qsizetype dot = Name.indexOf(QLatin1String(".\""));
+    TrpDataSet* dataSet = dot < 0 ? nullptr : GetDataset(QStringView(Name).left(dot));
+    const QString field = dataSet ? FieldAfterDot(Name, dot) : QString();
     if (dataSet && !field.isEmpty()) {
         Value = dataSet->GetValue(field);
         if (Value.IsNull() && FEngineOptions.ConvertNulls()) {

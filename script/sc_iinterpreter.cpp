@@ -25,6 +25,22 @@ TscScript::~TscScript() = default;
 
 namespace {
 
+// Name.toUpper(): a name is looked up for nearly every value a report
+// computes and is nearly always ASCII, which needs none of the full case
+// tables.
+QString UpperName(const QString& Name)
+{
+    QString upper = Name;
+    for (qsizetype i = 0; i < Name.size(); ++i) {
+        const char16_t c = Name[i].unicode();
+        if (c >= 0x80)
+            return Name.toUpper();
+        if (c >= u'a' && c <= u'z')
+            upper[i] = QChar(char16_t(c - (u'a' - u'A')));
+    }
+    return upper;
+}
+
 bool LessName(const std::unique_ptr<TscCustomVariable>& item, const QString& upper)
 {
     return item->UpperName() < upper;
@@ -62,7 +78,7 @@ std::unique_ptr<TscCustomVariable> TscScript::Remove(TscCustomVariable* Item)
 
 TscCustomVariable* TscScript::FindLocal(const QString& Name) const
 {
-    const QString upper = Name.toUpper();
+    const QString upper = UpperName(Name);
     auto it = std::lower_bound(FItems.begin(), FItems.end(), upper, LessName);
     return (it != FItems.end() && (*it)->UpperName() == upper) ? it->get() : nullptr;
 }
