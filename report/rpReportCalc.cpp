@@ -47,6 +47,16 @@ const std::array<QLatin1String, 9> SystemVariableNames = {
     QLatin1String("CopyName#"),
 };
 
+// Where `alias."field"` splits: the first dot followed by a double quote,
+// or -1. Asked of every name a report computes, so searched directly.
+qsizetype FieldDot(QStringView Name)
+{
+    for (qsizetype i = 0; i + 1 < Name.size(); ++i)
+        if (Name[i] == u'.' && Name[i + 1] == u'"')
+            return i;
+    return -1;
+}
+
 // The field of `alias."field"` whose dot is at Dot.
 QString FieldAfterDot(const QString& ComplexName, qsizetype Dot)
 {
@@ -308,7 +318,7 @@ void TrpReport::GetDatasetAndField(const QString& ComplexName, TrpDataSet*& Data
 {
     DataSet = nullptr;
     Field.clear();
-    const qsizetype dot = ComplexName.indexOf(QLatin1String(".\""));
+    const qsizetype dot = FieldDot(ComplexName);
     if (dot < 0)
         return;
     DataSet = GetDataset(QStringView(ComplexName).left(dot));
@@ -370,7 +380,7 @@ bool TrpReport::GetFieldOrSystemValue(const QString& Name, Variant& Value)
 {
     // Many names with that dot are no field (an aggregate's `<alias."field">`
     // is tried here first): the field's text is made only for a data set.
-    const qsizetype dot = Name.indexOf(QLatin1String(".\""));
+    const qsizetype dot = FieldDot(Name);
     TrpDataSet* dataSet = dot < 0 ? nullptr : GetDataset(QStringView(Name).left(dot));
     const QString field = dataSet ? FieldAfterDot(Name, dot) : QString();
     if (dataSet && !field.isEmpty()) {

@@ -14,6 +14,7 @@
 #include "sc_istatements.h"
 
 #include <QObject>
+#include <QVarLengthArray>
 #include <algorithm>
 
 TscScript::TscScript(TscScript* Parent)
@@ -27,23 +28,25 @@ namespace {
 
 // Name.toUpper(): a name is looked up for nearly every value a report
 // computes and is nearly always ASCII, which needs none of the full case
-// tables.
-QString UpperName(const QString& Name)
+// tables: it is upper-cased into Buffer, other names into Other.
+QStringView UpperName(const QString& Name, QVarLengthArray<char16_t, 64>& Buffer, QString& Other)
 {
-    QString upper = Name;
+    const QChar* s = Name.constData();
+    Buffer.resize(Name.size());
     for (qsizetype i = 0; i < Name.size(); ++i) {
-        const char16_t c = Name[i].unicode();
-        if (c >= 0x80)
-            return Name.toUpper();
-        if (c >= u'a' && c <= u'z')
-            upper[i] = QChar(char16_t(c - (u'a' - u'A')));
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80) {
+            Other = Name.toUpper();
+            return Other;
+        }
+        Buffer[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
     }
-    return upper;
+    return QStringView(Buffer.data(), Buffer.size());
 }
 
-bool LessName(const std::unique_ptr<TscCustomVariable>& item, const QString& upper)
+bool LessName(const std::unique_ptr<TscCustomVariable>& item, QStringView upper)
 {
-    return item->UpperName() < upper;
+    return QStringView(item->UpperName()) < upper;
 }
 
 } // namespace
@@ -78,7 +81,9 @@ std::unique_ptr<TscCustomVariable> TscScript::Remove(TscCustomVariable* Item)
 
 TscCustomVariable* TscScript::FindLocal(const QString& Name) const
 {
-    const QString upper = UpperName(Name);
+    QVarLengthArray<char16_t, 64> buffer;
+    QString other;
+    const QStringView upper = UpperName(Name, buffer, other);
     auto it = std::lower_bound(FItems.begin(), FItems.end(), upper, LessName);
     return (it != FItems.end() && (*it)->UpperName() == upper) ? it->get() : nullptr;
 }
