@@ -303,7 +303,9 @@ TrpDataSet* TrpReport::GetDataset(QStringView Name) const
 {
     for (int i = 0; i < FDataSets.Count(); ++i) {
         const TrpDataSetItem& item = FDataSets.Items(i);
-        if (item.DataSetName().compare(Name, Qt::CaseInsensitive) != 0)
+        // Names are nearly always spelt as listed: the exact test is cheap.
+        const QString itemName = item.DataSetName();
+        if (itemName != Name && itemName.compare(Name, Qt::CaseInsensitive) != 0)
             continue;
         if (item.DataSet())
             return item.DataSet();
