@@ -29,6 +29,10 @@ TrpClassInfo::TrpClassInfo(QString ClassName, const TrpClassInfo* Parent, TFacto
     , FParent(Parent)
     , FFactory(std::move(Factory))
 {
+    if (FParent) {
+        FAncestors = FParent->FAncestors;
+        FAncestors.push_back(FParent);
+    }
 }
 
 void TrpClassInfo::AddProp(TrpPropInfo Prop)
