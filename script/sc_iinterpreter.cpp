@@ -26,9 +26,9 @@ TscScript::~TscScript() = default;
 
 namespace {
 
-// Name.toUpper(): a name is looked up for nearly every value a report
-// computes and is nearly always ASCII, which needs none of the full case
-// tables: it is upper-cased into Buffer, other names into Other.
+// Name upper-cased as toUpper does it. A name is looked up for nearly every
+// value a report computes and is nearly always ASCII, which needs none of
+// the full case tables: it goes into Buffer; any other name into Other.
 QStringView UpperName(const QString& Name, QVarLengthArray<char16_t, 64>& Buffer, QString& Other)
 {
     const QChar* s = Name.constData();
