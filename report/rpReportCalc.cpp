@@ -384,7 +384,15 @@ bool TrpReport::GetFieldOrSystemValue(const QString& Name, Variant& Value)
     // is tried here first): the field's text is made only for a data set.
     const qsizetype dot = FieldDot(Name);
     TrpDataSet* dataSet = dot < 0 ? nullptr : GetDataset(QStringView(Name).left(dot));
-    const QString field = dataSet ? FieldAfterDot(Name, dot) : QString();
+    QString field;
+    if (dataSet) {
+        TrpReportScript& st = ScriptState();
+        if (st.SplitName.constData() != Name.constData() || st.SplitName.size() != Name.size()) {
+            st.SplitName = Name;
+            st.SplitField = FieldAfterDot(Name, dot);
+        }
+        field = st.SplitField;
+    }
     if (dataSet && !field.isEmpty()) {
         Value = dataSet->GetValue(field);
         if (Value.IsNull() && FEngineOptions.ConvertNulls()) {

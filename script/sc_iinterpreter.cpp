@@ -44,9 +44,17 @@ QStringView UpperName(const QString& Name, QVarLengthArray<char16_t, 64>& Buffer
     return QStringView(Buffer.data(), Buffer.size());
 }
 
+// item's name < upper; most probes of a search end at the first character,
+// compared here (surrogates are left to the full comparison).
 bool LessName(const std::unique_ptr<TscCustomVariable>& item, QStringView upper)
 {
-    return QStringView(item->UpperName()) < upper;
+    const QString& name = item->UpperName();
+    if (!name.isEmpty() && !upper.isEmpty()) {
+        const QChar a = name.front(), b = upper.front();
+        if (a != b && !a.isSurrogate() && !b.isSurrogate())
+            return a < b;
+    }
+    return QStringView(name) < upper;
 }
 
 } // namespace
