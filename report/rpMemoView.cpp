@@ -19,7 +19,11 @@ void TrpCustomMemoView::SetText(const QString& Value)
     // A field's or expression's value is nearly always one line: it becomes
     // the only line as it is, without splitting.
     if (!Value.contains(u'\n') && !Value.contains(u'\r')) {
-        FMemo = QStringList(Value);
+        if (FOneLine.size() == 1 && FOneLine.isDetached())
+            FOneLine.front() = Value;
+        else
+            FOneLine = QStringList(Value);
+        FMemo = FOneLine;
         return;
     }
     QString t = Value;

@@ -454,6 +454,19 @@ TEST(Records, MemoRotationAndText)
         memo.SetText(c.Text);
         EXPECT_EQ(memo.Memo(), c.Lines) << qPrintable(c.Text);
     }
+
+    // Row after row, as a run sets them: a text taken earlier stays as it was.
+    const QStringList design = memo.Memo();
+    memo.SetText(QStringLiteral("Лада №1"));
+    const QStringList first = memo.Memo();
+    memo.SetMemo(design);
+    memo.SetText(QStringLiteral("Москвич «2»"));
+    EXPECT_EQ(first, QStringList { QStringLiteral("Лада №1") });
+    EXPECT_EQ(memo.Memo(), QStringList { QStringLiteral("Москвич «2»") });
+    memo.SetMemo(design);
+    memo.SetText(QStringLiteral("Волга"));
+    EXPECT_EQ(memo.Memo(), QStringList { QStringLiteral("Волга") });
+    EXPECT_EQ(first, QStringList { QStringLiteral("Лада №1") });
 }
 
 TEST(StringTable, BuiltInTextsAndLookupRules)
