@@ -3,6 +3,7 @@
 // total and a picture) laid out and drawn on a 96-dpi image and on a PDF
 // page; and the memo height the band engine asks for when a memo stretches.
 #include "rpClass.h"
+#include "rpGlyphBatch.h"
 #include "rpGraphicUtils.h"
 
 #include <QBuffer>
@@ -95,10 +96,16 @@ struct ExpensePage {
                 Views.push_back(v);
     }
 
-    void Draw(QPainter& P, Extended Scale, Extended Offset)
+    // Gather: text kept back and drawn in a few glyph runs, as the page
+    // drawing does on a PDF writer or printer.
+    void Draw(QPainter& P, Extended Scale, Extended Offset, bool Gather = false)
     {
-        for (TrpView* v : Views)
+        TrpGlyphBatch text(Gather ? &P : nullptr);
+        for (TrpView* v : Views) {
+            if (!v->DrawsOnlyText())
+                text.Flush();
             v->Draw(&P, Scale, Scale, Offset, Offset);
+        }
     }
 };
 
@@ -136,8 +143,11 @@ BENCHMARK(BM_DrawPageToPdf)->Unit(benchmark::kMillisecond);
 
 // The same page as one more page of a long document: what each page of a
 // printed report costs once the fonts and the picture are in the file.
+// Argument 1: its text gathered (the page drawing's way), 0: each run drawn
+// as it comes.
 void BM_DrawPageToPdfOfManyPages(benchmark::State& State)
 {
+    const bool gather = State.range(0) != 0;
     ExpensePage page;
     QByteArray bytes;
     QBuffer buf(&bytes);
@@ -146,15 +156,15 @@ void BM_DrawPageToPdfOfManyPages(benchmark::State& State)
     pdf.setResolution(600);
     QPainter p(&pdf);
     const Extended scale = 600.0L / 96;
-    page.Draw(p, scale, 38 * scale);
+    page.Draw(p, scale, 38 * scale, gather);
     for (auto _ : State) {
         pdf.newPage();
-        page.Draw(p, scale, 38 * scale);
+        page.Draw(p, scale, 38 * scale, gather);
     }
     p.end(); // after the timed loop: the file's closing tables are not a page's
     State.counters["bytes_per_page"] = double(bytes.size()) / double(State.iterations() + 1);
 }
-BENCHMARK(BM_DrawPageToPdfOfManyPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPageToPdfOfManyPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_MemoCalcHeightTenLines(benchmark::State& State)
 {

@@ -41,6 +41,7 @@
 
 #include "rpClass.h"
 #include "rpEngine.h"
+#include "rpGlyphBatch.h"
 #include "rpGraphicUtils.h"
 #include "rpRecordingCanvas.h"
 #include "rpXMLSerializer.h"
@@ -1058,6 +1059,9 @@ void TrpPreviewPages::DrawPage(int Index, QPainter* Canvas, long double ScaleX, 
         Canvas->setClipRect(QRect(topLeft, bottomRight), Qt::IntersectClip);
     }
     page->SetIsPrinting(printing);
+    // On a PDF writer or printer, text is gathered over the page and drawn
+    // before anything else is (at the latest when the page ends).
+    TrpGlyphBatch text(Canvas);
     page->Draw(Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
 
     OffsetX += page->LeftMargin() * rp01cm * ScaleX;
@@ -1092,9 +1096,12 @@ void TrpPreviewPages::DrawPage(int Index, QPainter* Canvas, long double ScaleX, 
             memo->CopyNo = FCopyNo;
             memo->PrintScale = FPrintScale;
         }
+        if (!view->DrawsOnlyText())
+            text.Flush();
         view->Draw(Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
         view->SetIsPrinting(false);
     }
+    text.Flush();
     page->SetIsPrinting(false);
     page->SetLeftMargin(leftMargin);
     page->SetRightMargin(rightMargin);

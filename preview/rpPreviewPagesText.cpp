@@ -9,8 +9,8 @@
 #include "rpPreviewPages.h"
 
 #include "rpClass.h"
+#include "rpTextSearch.h"
 
-#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -64,26 +64,33 @@ bool TrpPreviewPages::MayHoldText(int Index, const QString& Text, bool CaseSensi
             names.begin(), names.end(), FSearchSourceNames.begin(), [](const QString& a, const QString& b) {
                 return a.constData() == b.constData() && a.size() == b.size();
             });
-    const QLocale locale;
+    const TrpSearchCase upper;
     if (!same) {
         FSearchSources.clear();
         for (const QString& name : names)
             AppendPlain(name, FSearchSources);
-        FSearchSourcesUpper = locale.toUpper(FSearchSources);
+        upper.ToUpper(FSearchSources, FSearchSourcesUpper);
         FSearchSourceNames = std::move(names);
     }
+
+    // What the source objects hold shows on every page built from them: a
+    // search text they hold, or text that drawing may add to theirs, makes
+    // the answer "maybe" whatever the page holds, so the page is not read.
+    QString wanted = Text;
+    if (!CaseSensitive)
+        upper.ToUpper(Text, wanted);
+    if (DrawingMayAdd(FSearchSourcesUpper)
+        || (CaseSensitive ? FSearchSources : FSearchSourcesUpper).contains(wanted, Qt::CaseSensitive))
+        return true;
 
     // A piece of text ends with a line break, which the search text does
     // not hold: no match spans two pieces, so sources and page are looked
     // at apart.
     QString hay;
     AppendTexts(ReadablePageItem(Index), hay);
-    const QString upperHay = locale.toUpper(hay);
-    if (DrawingMayAdd(FSearchSourcesUpper) || DrawingMayAdd(upperHay))
+    QString upperHay;
+    upper.ToUpper(hay, upperHay);
+    if (DrawingMayAdd(upperHay))
         return true;
-    if (CaseSensitive)
-        return FSearchSources.contains(Text, Qt::CaseSensitive) || hay.contains(Text, Qt::CaseSensitive);
-    const QString wanted = locale.toUpper(Text);
-    return FSearchSourcesUpper.contains(wanted, Qt::CaseSensitive)
-        || upperHay.contains(wanted, Qt::CaseSensitive);
+    return (CaseSensitive ? hay : upperHay).contains(wanted, Qt::CaseSensitive);
 }

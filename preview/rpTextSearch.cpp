@@ -6,17 +6,78 @@
 #include <QLocale>
 #include <QPainter>
 
-TrpTextMatch::TrpTextMatch(const QString& Text, bool CaseSensitive)
-    : FWanted(CaseSensitive ? Text : FLocale.toUpper(Text))
+namespace {
+
+// The upper case of C when the full mapping is the one-to-one mapping in
+// every locale but those of their own rules: ASCII, Latin-1 and the Latin
+// Extended blocks, and Cyrillic. 0 for any other character, and for the
+// ones whose upper case is longer ("ß", "ŉ", "ǰ").
+char16_t PlainUpper(char16_t C)
+{
+    if (C < 0x80)
+        return C >= u'a' && C <= u'z' ? char16_t(C - 0x20) : C;
+    if (C == 0x00DF || C == 0x0149 || C == 0x01F0)
+        return 0;
+    if (C < 0x0300 || (C >= 0x0400 && C < 0x0530))
+        return char16_t(QChar::toUpper(char32_t(C)));
+    return 0;
+}
+
+} // namespace
+
+TrpSearchCase::TrpSearchCase(const QLocale& Locale)
+    : FLocale(Locale)
+{
+    switch (Locale.language()) {
+    case QLocale::Turkish:
+    case QLocale::Azerbaijani:
+    case QLocale::Lithuanian:
+    case QLocale::Greek:
+    case QLocale::Dutch:
+    case QLocale::Armenian:
+        FPlainLocale = false;
+        break;
+    default:
+        FPlainLocale = true;
+        break;
+    }
+}
+
+void TrpSearchCase::ToUpper(QStringView Text, QString& Out) const
+{
+    if (FPlainLocale) {
+        Out.resize(Text.size());
+        char16_t* out = reinterpret_cast<char16_t*>(Out.data());
+        qsizetype i = 0;
+        for (; i < Text.size(); ++i) {
+            const char16_t u = PlainUpper(Text[i].unicode());
+            if (!u)
+                break;
+            out[i] = u;
+        }
+        if (i == Text.size())
+            return;
+    }
+    Out = FLocale.toUpper(Text.toString());
+}
+
+TrpTextMatch::TrpTextMatch(const QString& Text, bool CaseSensitive, const QLocale& Locale)
+    : FCase(Locale)
+    , FWanted(Text)
     , FCaseSensitive(CaseSensitive)
 {
+    if (!CaseSensitive)
+        FCase.ToUpper(Text, FWanted);
 }
 
 bool TrpTextMatch::operator()(const QString& Output) const
 {
     if (FWanted.isEmpty())
         return false;
-    return (FCaseSensitive ? Output : FLocale.toUpper(Output)).contains(FWanted, Qt::CaseSensitive);
+    if (FCaseSensitive)
+        return Output.contains(FWanted, Qt::CaseSensitive);
+    FCase.ToUpper(Output, FUpper);
+    return FUpper.contains(FWanted, Qt::CaseSensitive);
 }
 
 bool TrpTextSearch::Matches(const QString& Output, const QString& Text, bool CaseSensitive)

@@ -16,18 +16,37 @@
 
 class TrpCustomPreviewPages;
 
+// Text upper-cased exactly as a locale's toUpper does it. Texts of Latin and
+// Cyrillic letters, digits and punctuation are mapped character by
+// character into a reused buffer; in those the locale's full mapping is the
+// one-to-one mapping of each character, except for a few characters that
+// grow ("ß" becomes "SS") and for the locales with rules of their own
+// (Turkish, Azerbaijani, Lithuanian, Greek, Dutch, Armenian). Those, and
+// every other script, take the locale's own way.
+class TrpSearchCase {
+public:
+    explicit TrpSearchCase(const QLocale& Locale = QLocale());
+    // Out = the locale's toUpper(Text). Text must not lie in Out's buffer.
+    void ToUpper(QStringView Text, QString& Out) const;
+
+private:
+    QLocale FLocale;
+    bool FPlainLocale;
+};
+
 // Whether output texts hold a search text: exactly, or both upper-cased
 // first (the search text once, not for every output). An empty search text
 // never matches.
 class TrpTextMatch {
 public:
-    TrpTextMatch(const QString& Text, bool CaseSensitive);
+    TrpTextMatch(const QString& Text, bool CaseSensitive, const QLocale& Locale = QLocale());
     bool operator()(const QString& Output) const;
 
 private:
-    QLocale FLocale;
+    TrpSearchCase FCase;
     QString FWanted;
     bool FCaseSensitive;
+    mutable QString FUpper; // scratch
 };
 
 class TrpTextSearch {

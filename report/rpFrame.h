@@ -77,6 +77,12 @@ public:
     const TrpFrameLine* RightLine() const { return &FRightLine; }
     const TrpFrameLine* BottomLine() const { return &FBottomLine; }
 
+    // False for a frame that draws nothing: no shadow and no line.
+    bool Paints() const
+    {
+        return (FDropShadow && FShadowColor != clNone)
+            || (FTyp.toInt() != 0 && FColor != clNone && FWidth != 0);
+    }
     // Shadow, then the left, right, top and bottom lines on the device
     // rectangle FX, FY, FX1, FY1.
     void Draw(QPainter* Canvas, int FX, int FY, int FX1, int FY1, Extended ScaleX, Extended ScaleY) const;

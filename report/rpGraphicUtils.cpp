@@ -13,6 +13,7 @@
 //      read under the process-wide lock, which every caller holds.
 #include "rpGraphicUtils.h"
 
+#include "rpGlyphBatch.h"
 #include "rpRecordingCanvas.h"
 
 #include <QFontDatabase>
@@ -25,6 +26,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
@@ -78,6 +80,7 @@ public:
             FRaw = QRawFont::fromFont(FFont);
             FRawMade = true;
             FAscent = FRaw.isValid() ? int(rpRound(FRaw.ascent())) : int(rpRound(FMetrics->ascent()));
+            FDescent = FRaw.isValid() ? int(rpRound(FRaw.descent())) : 0;
         }
         return FRaw;
     }
@@ -85,6 +88,12 @@ public:
     {
         Raw();
         return FAscent;
+    }
+    // The raw font's descent, rounded; 0 without a raw font.
+    int Descent()
+    {
+        Raw();
+        return FDescent;
     }
 
     // The private 600-dpi canvas the measuring fonts are bound to.
@@ -107,6 +116,7 @@ private:
     QRawFont FRaw;
     bool FRawMade = false;
     int FAscent = 0;
+    int FDescent = 0;
 };
 
 namespace {
@@ -137,17 +147,26 @@ struct FontKeyHash {
 TrpFontMetricsCache* FontCache(const QString& Family, int PixelSize, bool Bold, bool Italic)
 {
     static std::unordered_map<FontKey, std::unique_ptr<TrpFontMetricsCache>, FontKeyHash> cache;
-    static FontKey lastKey { QString(), -1, false, false };
-    static TrpFontMetricsCache* last = nullptr;
+    // The fonts asked for last, compared in place: layout and drawing take
+    // turns between a measuring font and a device font, and hashing the
+    // family for each of those turns costs more than the rest of a lookup.
+    struct TRecent {
+        FontKey Key { QString(), -1, false, false };
+        TrpFontMetricsCache* Metrics = nullptr;
+    };
+    static std::array<TRecent, 4> recent;
+    static size_t nextRecent = 0;
+    for (const TRecent& r : recent)
+        if (r.Metrics && PixelSize == r.Key.PixelSize && Bold == r.Key.Bold && Italic == r.Key.Italic
+            && Family == r.Key.Family)
+            return r.Metrics;
     FontKey key { Family, PixelSize, Bold, Italic };
-    if (last && key == lastKey)
-        return last;
     auto& slot = cache[key];
     if (!slot)
         slot = std::make_unique<TrpFontMetricsCache>(Family, PixelSize, Bold, Italic);
-    lastKey = key;
-    last = slot.get();
-    return last;
+    recent[nextRecent] = { std::move(key), slot.get() };
+    nextRecent = (nextRecent + 1) % recent.size();
+    return slot.get();
 }
 
 // ------------------------------------------------------------ colours
@@ -341,15 +360,29 @@ TrpFontMetricsCache* TrpDrawText::MetricsFor(const TrpHTMLTag& Tag, int PixelSiz
 
 void TrpDrawText::SetFont(const TrpFont& Font)
 {
-    FFamily = rpResolveFontFamily(Font.Name());
+    // A name resolves to the same family for the whole run of the program,
+    // and the measuring font stays while family, height and style do.
+    bool sameFont = FMetrics != nullptr;
+    const QString name = Font.Name();
+    if (name != FFontName || FFamily.isEmpty()) {
+        const QString family = rpResolveFontFamily(name);
+        sameFont = sameFont && family == FFamily;
+        FFamily = family;
+        FFontName = name;
+    }
+    const int h600 = std::max(1, int(rpRound(Extended(Font.Size()) * DefPPI / 72)));
+    const TrpFontStyles measured = fsBold | fsItalic;
+    sameFont = sameFont && h600 == FH600 && (Font.Style() & measured) == (FFontStyle & measured);
     FFontSize = Font.Size();
     FFontStyle = Font.Style();
     FFontColor = Font.Color();
-    FH600 = std::max(1, int(rpRound(Extended(FFontSize) * DefPPI / 72)));
+    FH600 = h600;
     FTextHeight = Extended(FH600) / Units600PerPixel;
-    FMetrics = FontCache(FFamily, FH600, FFontStyle.testFlag(fsBold), FFontStyle.testFlag(fsItalic));
+    if (!sameFont)
+        FMetrics = FontCache(FFamily, FH600, FFontStyle.testFlag(fsBold), FFontStyle.testFlag(fsItalic));
     FPlainText.clear();
-    FParas.clear();
+    // The paragraphs' storage is kept for the next text; FLines alone says
+    // what is laid out.
     FLines.clear();
 }
 
@@ -680,8 +713,10 @@ void TrpDrawText::SetText(const QStringList& Text, bool FirstParaBreak)
     // Embedded line breaks start paragraphs of their own.
     const QStringList* src = &Text;
     QStringList split;
+    // One pass over each (mostly short) text finds either break.
+    const auto breaksLine = [](QChar C) { return C == u'\n' || C == u'\r'; };
     for (const QString& s : Text)
-        if (s.contains(u'\n') || s.contains(u'\r')) {
+        if (std::any_of(s.begin(), s.end(), breaksLine)) {
             for (const QString& t : Text) {
                 QString u = t;
                 u.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -857,9 +892,12 @@ bool IsSpaceChar(QChar C)
     return C == u' ' || C == QChar(0x00A0);
 }
 
-bool HasRightToLeft(const QString& Text)
+bool HasRightToLeft(QStringView Text)
 {
-    for (QChar c : Text)
+    for (QChar c : Text) {
+        // Below the Hebrew block no character reads from right to left.
+        if (c.unicode() < 0x0590)
+            continue;
         switch (c.direction()) {
         case QChar::DirR:
         case QChar::DirAL:
@@ -870,6 +908,7 @@ bool HasRightToLeft(const QString& Text)
         default:
             break;
         }
+    }
     return false;
 }
 
@@ -932,6 +971,9 @@ std::vector<int> VisualLefts(
 // ScrPPI times the view's scale.
 struct TrpDrawText::DeviceMetrics {
     bool Printer = false;
+    // Set on the search's recording canvas, which keeps only the text
+    // outputs and their boxes.
+    TrpRecordingCanvas* Recording = nullptr;
     int DpiX = 1, DpiY = 1;
     Extended ScaleX = 1, ScaleY = 1, PrintScale = 1;
 
@@ -959,18 +1001,24 @@ int TrpDrawText::RunAt(const Paragraph& P, const Line& L, int K, int Ri)
 }
 
 int TrpDrawText::LineAdvances(
-    const Paragraph& P, const Line& L, const QString& Chars, int RunFrom, const DeviceMetrics& D, int CsDev)
+    const Paragraph& P, const Line& L, QStringView Chars, int RunFrom, const DeviceMetrics& D, int CsDev)
 {
     const int count = int(Chars.size());
     FDevAdv.resize(size_t(count));
     int ri = RunFrom;
     long long sum = 0;
+    // Font and spacing change only where the next style run starts.
+    int runEnd = -1;
+    TrpFontMetricsCache* m = nullptr;
+    int spacing = CsDev;
     for (int k = 0; k < count; ++k) {
-        ri = RunAt(P, L, k, ri);
-        const TrpHTMLTag& t = P.Runs[size_t(ri)].Tag;
-        TrpFontMetricsCache* m = MetricsFor(t, D.Px(t.Size));
-        const bool small = t.SubType != ssNormal;
-        const int spacing = small ? int(rpRound(Extended(CsDev) / 1.5L)) : CsDev;
+        if (k >= runEnd) {
+            ri = RunAt(P, L, k, ri);
+            const TrpHTMLTag& t = P.Runs[size_t(ri)].Tag;
+            m = MetricsFor(t, D.Px(t.Size));
+            spacing = t.SubType != ssNormal ? int(rpRound(Extended(CsDev) / 1.5L)) : CsDev;
+            runEnd = ri + 1 < int(P.Runs.size()) ? P.Runs[size_t(ri) + 1].Start - L.Start : INT_MAX;
+        }
         const char16_t c = Chars[k].unicode();
         if (QChar::isHighSurrogate(c) && k + 1 < count && Chars[k + 1].isLowSurrogate()) {
             // One character in two code units: its advance on the first,
@@ -988,7 +1036,7 @@ int TrpDrawText::LineAdvances(
     return count > 0 ? int(sum) - CsDev : 0;
 }
 
-TrpDrawText::LinePlace TrpDrawText::AlignLine(const Paragraph& P, const Line& L, const QString& Chars,
+TrpDrawText::LinePlace TrpDrawText::AlignLine(const Paragraph& P, const Line& L, QStringView Chars,
     int RunFrom, int Natural, int Avail, TrpHAlign HAlign, const DeviceMetrics& D)
 {
     const int count = int(Chars.size());
@@ -1012,9 +1060,15 @@ TrpDrawText::LinePlace TrpDrawText::AlignLine(const Paragraph& P, const Line& L,
     }
     // WYSIWYG: the line takes its layout width, spread over every character.
     const int v = FWysiwyg ? D.Width(L.Width600) : Natural;
-    if (FWysiwyg && count > 0 && v != Natural)
-        for (int k = 0; k < count; ++k)
-            FDevAdv[size_t(k)] += Share(v - Natural, count, k);
+    if (FWysiwyg && count > 0 && v != Natural) {
+        // Share(v - Natural, count, k) for each k, one division each.
+        long long before = 0;
+        for (int k = 0; k < count; ++k) {
+            const long long upTo = FloorDiv((v - Natural) * (long long)(k + 1), count);
+            FDevAdv[size_t(k)] += int(upTo - before);
+            before = upTo;
+        }
+    }
     place.Width = v;
     TrpHAlign h = HAlign;
     if (h == haBlock)
@@ -1031,7 +1085,6 @@ void TrpDrawText::DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCach
     const QList<QPointF>& Positions, int Baseline, int EdgeAdvance) const
 {
     const QColor color = FMonoFont ? QColor(Qt::black) : rpQColor(Tag.Color);
-    C->setPen(color);
     const QRawFont& raw = M.Raw();
     if (TrpRecordingCanvas* recording = rpRecordingCanvas(C)) {
         // One text output per run, as the search sees it.
@@ -1045,6 +1098,18 @@ void TrpDrawText::DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCach
     bool complete = glyphs.size() == Seg.size();
     for (qsizetype g = 0; complete && g < glyphs.size(); ++g)
         complete = glyphs[g] != 0 || Seg[g].isSpace();
+    // Rules drawn here span exactly the run's advances.
+    const qreal left = std::min(Positions.front().x(), Positions.back().x());
+    const qreal right = std::max(Positions.front().x(), Positions.back().x()) + EdgeAdvance;
+    if (TrpGlyphBatch* batch = TrpGlyphBatch::For(C)) {
+        const bool ruled = Tag.Style.testFlag(fsUnderline) || Tag.Style.testFlag(fsStrikeOut);
+        const QRectF box(left, Baseline - M.Ascent(), right - left, M.Ascent() + raw.descent());
+        if (complete && !ruled && batch->Add(raw, color, glyphs, Positions, box))
+            return;
+        // Drawn at once, so after everything gathered before it.
+        batch->Flush();
+    }
+    C->setPen(color);
     if (!complete) {
         // Characters the font lacks: let the font fallback draw them.
         QFont f = M.Font();
@@ -1063,9 +1128,6 @@ void TrpDrawText::DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCach
     run.setGlyphIndexes(glyphs);
     run.setPositions(Positions);
     C->drawGlyphRun(QPointF(0, 0), run);
-    // Rules drawn here span exactly the run's advances.
-    const qreal left = std::min(Positions.front().x(), Positions.back().x());
-    const qreal right = std::max(Positions.front().x(), Positions.back().x()) + EdgeAdvance;
     const qreal thick = std::max<qreal>(1, std::round(raw.lineThickness()));
     if (Tag.Style.testFlag(fsUnderline))
         C->fillRect(QRectF(left, Baseline + std::max<qreal>(1, std::round(raw.underlinePosition())),
@@ -1075,14 +1137,27 @@ void TrpDrawText::DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCach
         C->fillRect(QRectF(left, Baseline - std::round(raw.xHeight() / 2), right - left, thick), color);
 }
 
+void TrpDrawText::RecordRun(TrpRecordingCanvas& Recording, const QPainter& C, TrpFontMetricsCache& M,
+    QStringView Seg, const QList<QPointF>& Positions, int Baseline, int EdgeAdvance)
+{
+    const int left = int(std::min(Positions.front().x(), Positions.back().x()));
+    const int right = int(std::max(Positions.front().x(), Positions.back().x())) + EdgeAdvance;
+    const QRect box(QPoint(left, Baseline - M.Ascent()), QPoint(right, Baseline + M.Descent()));
+    Recording.AddTextOutput(Seg.toString(), C.transform().mapRect(box));
+}
+
 void TrpDrawText::DrawLine(QPainter* C, const Line& L, int Left, int Top, int Avail, TrpHAlign HAlign,
     const DeviceMetrics& D, int CsDev, int IndentDev)
 {
     const Paragraph& p = FParas[size_t(L.Para)];
-    QString& chars = FLineChars;
-    chars = QStringView(p.Text).mid(L.Start, L.Length).toString();
-    if (L.Hyphen)
-        chars += u'-';
+    QStringView chars = QStringView(p.Text).mid(L.Start, L.Length);
+    if (L.Hyphen) {
+        // Only a hyphenated line needs characters of its own.
+        FLineChars.resize(0);
+        FLineChars.append(chars);
+        FLineChars.append(u'-');
+        chars = FLineChars;
+    }
     const int count = int(chars.size());
     const int ri0 = RunIndexAt(p, L.Start);
 
@@ -1096,7 +1171,7 @@ void TrpDrawText::DrawLine(QPainter* C, const Line& L, int Left, int Top, int Av
     // keep the placement they always had.
     const bool bidi = HasRightToLeft(chars);
     const std::vector<int> lefts = bidi
-        ? VisualLefts(chars, FDevAdv, FRTLReading,
+        ? VisualLefts(chars.toString(), FDevAdv, FRTLReading,
             MetricsFor(p.Runs[size_t(ri0)].Tag, D.Px(p.Runs[size_t(ri0)].Tag.Size))->Font())
         : std::vector<int>();
 
@@ -1123,8 +1198,12 @@ void TrpDrawText::DrawLine(QPainter* C, const Line& L, int Left, int Top, int Av
             positions[j - k] = QPointF(x, baseline);
             cum += FDevAdv[size_t(j)];
         }
-        DrawRun(C, t, *mc, QStringView(chars).mid(k, end - k), positions, baseline,
-            FDevAdv[size_t(FRTLReading ? k : end - 1)] - CsDev);
+        const QStringView seg = chars.mid(k, end - k);
+        const int edge = FDevAdv[size_t(FRTLReading ? k : end - 1)] - CsDev;
+        if (D.Recording)
+            RecordRun(*D.Recording, *C, *mc, seg, positions, baseline, edge);
+        else
+            DrawRun(C, t, *mc, seg, positions, baseline, edge);
         k = end;
     }
 }
@@ -1135,6 +1214,7 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
         return;
     DeviceMetrics d;
     d.Printer = rpIsPrinterCanvas(C);
+    d.Recording = rpRecordingCanvas(C);
     d.DpiX = std::max(1, C->device()->logicalDpiX());
     d.DpiY = std::max(1, C->device()->logicalDpiY());
     d.ScaleX = FScaleX;
@@ -1177,7 +1257,8 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
     const auto indentOf
         = [&](const Line& Ln) { return Ln.Flags.testFlag(lfFirstOfParagraph) ? indentDev : 0; };
     bool needClip = false;
-    if (FClipped) {
+    // A clip changes no recorded text output or box.
+    if (FClipped && !d.Recording) {
         needClip = y < 0 || y + blockH > localH;
         for (const Line& l : FLines)
             needClip = needClip || d.Width(l.Width600) + indentOf(l) > localW;
@@ -1187,7 +1268,7 @@ void TrpDrawText::DrawText(QPainter* C, TrpHAlign HAlign, TrpVAlign VAlign)
     // line's top would show the top of the next, hidden line under the box.
     // So the screen clips one pixel higher and leaves hidden lines out, as
     // paper shows them; printers, PDF and the search's recording keep them.
-    const bool screen = !printer && !rpRecordingCanvas(C);
+    const bool screen = !printer && !d.Recording;
     const int clipB = screen ? std::max(T, B - 1) : B;
     const auto hidden = [&](int LineTop) {
         return needClip && screen && rot == 0 && (LineTop >= clipB || LineTop + advance <= T);

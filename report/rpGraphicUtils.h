@@ -58,6 +58,7 @@ inline QColor rpQColor(TrpColor Color)
 }
 
 class TrpFontMetricsCache;
+class TrpRecordingCanvas;
 
 class TrpDrawText {
 public:
@@ -171,12 +172,12 @@ private:
     // Device advance of each character of the line's Chars into FDevAdv
     // (output), runs from RunFrom on; returns their sum less one character
     // spacing (CsDev), the line's natural width.
-    int LineAdvances(const Paragraph& P, const Line& L, const QString& Chars, int RunFrom,
-        const DeviceMetrics& D, int CsDev);
+    int LineAdvances(
+        const Paragraph& P, const Line& L, QStringView Chars, int RunFrom, const DeviceMetrics& D, int CsDev);
     // Justifies or aligns the line in Avail pixels (its indent taken off
     // already): widens FDevAdv (spaces for block alignment, every character
     // for WYSIWYG widths) and gives where the line starts.
-    LinePlace AlignLine(const Paragraph& P, const Line& L, const QString& Chars, int RunFrom, int Natural,
+    LinePlace AlignLine(const Paragraph& P, const Line& L, QStringView Chars, int RunFrom, int Natural,
         int Avail, TrpHAlign HAlign, const DeviceMetrics& D);
     // Draws line L with its top at Top and the local origin's x at Left, in
     // Avail pixels of width.
@@ -187,9 +188,14 @@ private:
     // order, which ends its rules and its recorded box.
     void DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCache& M, QStringView Seg,
         const QList<QPointF>& Positions, int Baseline, int EdgeAdvance) const;
+    // What DrawRun leaves on the search's recording canvas, without drawing:
+    // Seg with the box from its first glyph to the end of its last.
+    static void RecordRun(TrpRecordingCanvas& Recording, const QPainter& C, TrpFontMetricsCache& M,
+        QStringView Seg, const QList<QPointF>& Positions, int Baseline, int EdgeAdvance);
 
     // Font
-    QString FFamily;
+    QString FFontName; // as the font gives it
+    QString FFamily; // FFontName resolved
     int FFontSize = 10;
     TrpFontStyles FFontStyle;
     TrpColor FFontColor = clBlack;

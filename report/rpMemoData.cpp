@@ -399,6 +399,10 @@ void TrpCustomMemoView::ExtractMacros()
 {
     if (IsDesigning() || !AllowExpressions())
         return;
+    // Most memos hold no macro: then there is nothing to join and compare
+    // (the line breaks joining the lines hold no "[").
+    if (std::none_of(Memo().begin(), Memo().end(), [](const QString& Line) { return Line.contains(u'['); }))
+        return;
     const QString text = Text();
     const QString replaced = ReplaceMacros(text, TotalPages, CopyNo);
     if (replaced != text)

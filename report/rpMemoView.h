@@ -85,6 +85,8 @@ public:
     // Fill, frame, underlines and the laid-out text.
     void Draw(
         QPainter* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX, Extended AOffsetY) override;
+    // No fill, frame or underlines to draw.
+    bool DrawsOnlyText() const override;
     // Also sets TextRect.
     void PrepareDeviceRect(
         QPainter* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX, Extended AOffsetY) override;

@@ -5,6 +5,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <typeinfo>
 
 class TrpRecordingCanvas::TEngine : public QPaintEngine {
 public:
@@ -86,7 +87,10 @@ int TrpRecordingCanvas::metric(PaintDeviceMetric Metric) const
 
 TrpRecordingCanvas* rpRecordingCanvas(const QPainter* Canvas)
 {
-    if (!Canvas || !Canvas->device() || Canvas->device()->devType() != QInternal::Picture)
+    QPaintDevice* device = Canvas ? Canvas->device() : nullptr;
+    if (!device || device->devType() != QInternal::Picture)
         return nullptr;
-    return dynamic_cast<TrpRecordingCanvas*>(Canvas->device());
+    // The class is final, so comparing the exact type is enough and cheaper
+    // than a cast that searches the hierarchy (asked once per memo drawn).
+    return typeid(*device) == typeid(TrpRecordingCanvas) ? static_cast<TrpRecordingCanvas*>(device) : nullptr;
 }

@@ -22,7 +22,7 @@ struct TrpTextOutput {
     QString ObjectName;
 };
 
-class TrpRecordingCanvas : public QPaintDevice {
+class TrpRecordingCanvas final : public QPaintDevice {
 public:
     // Width and Height bound the canvas in pixels at 96 per inch.
     TrpRecordingCanvas(int Width = 32767, int Height = 32767);

@@ -61,6 +61,10 @@ public:
         QPainter* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX, Extended AOffsetY);
     virtual void PaintFill();
     virtual void PaintFrame();
+    // True when Draw draws nothing but text through TrpDrawText: the page
+    // drawing then lets a PDF writer or printer gather that text with the
+    // text before it (rpGlyphBatch.h). Any other view keeps false.
+    virtual bool DrawsOnlyText() const { return false; }
     QString Diff(const TrpComponent* AComponent) override;
 
     // --- a run (text expansion): BeforePrint saves TagStr and the hyperlink

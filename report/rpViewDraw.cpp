@@ -5,6 +5,7 @@
 // Every integer on the device comes from rpRound (halves to even). Solid
 // frame lines are painted as filled rectangles so that they cover the same
 // pixels on every paint engine.
+#include "rpGlyphBatch.h"
 #include "rpGraphicUtils.h"
 #include "rpMemoDraw.h"
 
@@ -480,8 +481,15 @@ void TrpCustomMemoView::Draw(
     t.SetDimensions(AScaleX, AScaleY, IsPrinting() ? PrintScale : 1, original, TextRect);
     t.SetText(text, FirstParaBreak());
     t.SetParaBreaks(FirstParaBreak(), LastParaBreak());
-    PaintFill();
-    PaintFrame();
+    // The text comes last: a PDF writer or printer may keep it back to
+    // draw with later text (DrawsOnlyText), never under this memo's own
+    // fill, frame and underlines.
+    if (!DrawsOnlyText()) {
+        if (TrpGlyphBatch* gathered = TrpGlyphBatch::For(ACanvas))
+            gathered->Flush(); // done by the page drawing already; kept right whoever draws
+        PaintFill();
+        PaintFrame();
+    }
     if (!ACanvas)
         return;
     if (Underlines() && Rotation() == 0 && Frame()->Color() != clNone) {
@@ -496,6 +504,12 @@ void TrpCustomMemoView::Draw(
         }
     }
     t.DrawText(ACanvas, HAlign(), VAlign());
+}
+
+bool TrpCustomMemoView::DrawsOnlyText() const
+{
+    return !(Fill() && Fill()->Paints()) && !Frame()->Paints()
+        && !(Underlines() && Frame()->Color() != clNone);
 }
 
 // ------------------------------------------------------------ picture

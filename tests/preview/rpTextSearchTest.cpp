@@ -199,6 +199,42 @@ TEST(TextSearch, EveryDrawnTextIsFoundWhateverItsScript)
         EXPECT_EQ(AllHits(t.Store(), text, true).size(), 3u) << text.toStdString();
 }
 
+TEST(TextSearch, UpperCaseIsTheLocalesWhateverTheText)
+{
+    // Every character of the blocks upper-cased one by one, alone and in a
+    // text, and texts that grow or hold other scripts, in locales with and
+    // without rules of their own: always what the locale's toUpper gives.
+    QString every;
+    for (char16_t c = 1; c < 0x0530; ++c)
+        every += QChar(c);
+    const QStringList texts { every, QStringLiteral("№ 5 «Лада» & <Ока> \"Нива\""),
+        QStringLiteral("Straße ŉ ǰ"), QStringLiteral("istanbul İı"), QStringLiteral("ΐ ά Ωμέγα"),
+        QStringLiteral("և ﬁ \U0001F697 x"), QStringLiteral("a\u0307b\u0345"), QString() };
+    for (const char* name :
+        { "C", "ru_RU", "en_US", "de_DE", "tr_TR", "az_AZ", "lt_LT", "el_GR", "nl_NL", "hy_AM", "uk_UA" }) {
+        SCOPED_TRACE(name);
+        const QLocale locale { QString::fromLatin1(name) };
+        const TrpSearchCase upper(locale);
+        QString out = QStringLiteral("left over");
+        for (const QString& text : texts) {
+            upper.ToUpper(text, out);
+            EXPECT_EQ(out, locale.toUpper(text)) << text.left(20).toStdString();
+        }
+        for (QChar c : every) {
+            upper.ToUpper(QStringView(&c, 1), out);
+            ASSERT_EQ(out, locale.toUpper(QString(c))) << std::hex << int(c.unicode());
+        }
+        // The match: "ß" is found by "SS", a Turkish "i" only where i is İ.
+        EXPECT_TRUE(TrpTextMatch(QStringLiteral("ss"), false, locale)(QStringLiteral("Straße")));
+        EXPECT_EQ(TrpTextMatch(QStringLiteral("İSTANBUL"), false, locale)(QStringLiteral("istanbul")),
+            locale.language() == QLocale::Turkish || locale.language() == QLocale::Azerbaijani);
+        EXPECT_TRUE(
+            TrpTextMatch(QStringLiteral("«лада» №"), false, locale)(QStringLiteral("№ 5 «ЛАДА» № 7")));
+        EXPECT_FALSE(
+            TrpTextMatch(QStringLiteral("«лада» №"), true, locale)(QStringLiteral("№ 5 «ЛАДА» № 7")));
+    }
+}
+
 TEST(TextSearch, AFileOfTheEarlierFormIsSearchedAsItShows)
 {
     // Saved by an earlier writer that kept memo texts as UTF-8 bytes, one

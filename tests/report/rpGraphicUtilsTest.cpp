@@ -4,10 +4,14 @@
 // "i" by 18 and a space by 23 units; the cases below are built from those.
 #include "rpGraphicUtils.h"
 #include "rpFontPin.h"
+#include "rpRecordingCanvas.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMap>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <gtest/gtest.h>
 
 namespace {
@@ -350,5 +354,147 @@ TEST_F(Layout, RightToLeftWordsArePlacedInVisualOrder)
         EXPECT_GT(x[arabic.mid(1, 1)], x[arabic.mid(2, 1)]);
         EXPECT_LT(x["a"], x["b"]);
         EXPECT_EQ(x["b"] < x[arabic.mid(2, 1)], c.LatinFirst);
+    }
+}
+
+namespace {
+
+// What a font measures, found afresh (no cache of the layout involved):
+// the sum of the advances of Text, and the ascent and descent, at a pixel
+// height, each rounded half to even as the layout rounds.
+struct TFreshMeasure {
+    int Width = 0;
+    int Ascent = 0;
+    int Descent = 0;
+};
+TFreshMeasure FreshMeasure(const QString& Family, int PixelSize, bool Bold, bool Italic, QStringView Text)
+{
+    QFont f(Family);
+    f.setPixelSize(PixelSize);
+    f.setBold(Bold);
+    f.setItalic(Italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    // Bound, as the layout's fonts are, to a 600-dpi canvas.
+    QImage canvas(1, 1, QImage::Format_RGB32);
+    canvas.setDotsPerMeterX(qRound(600 / 0.0254));
+    canvas.setDotsPerMeterY(qRound(600 / 0.0254));
+    const QFontMetricsF m(f, &canvas);
+    TFreshMeasure out;
+    for (QChar c : Text)
+        out.Width += int(rpRound(m.horizontalAdvance(c)));
+    const QRawFont raw = QRawFont::fromFont(f);
+    out.Ascent = int(rpRound(raw.ascent()));
+    out.Descent = int(rpRound(raw.descent()));
+    return out;
+}
+
+} // namespace
+
+TEST_F(Layout, SameTextInAnotherFontSizeStyleOrScaleIsMeasuredAfresh)
+{
+    // One text in turn through fonts, sizes, styles and view scales, and
+    // back to the first: each layout width (600 dpi) and each recorded run
+    // (its text, and its box as wide as the run's device advances) must be
+    // what that font measures, never what an earlier one did. Tags make a
+    // bold run in the middle of the line.
+    const QString text = QStringLiteral("№ 5 «Лада» & <b>\"Нива\"</b> <Ока>");
+    const QString plain = TrpDrawText::DeleteTags(text);
+    const QStringList runs { QStringLiteral("№ 5 «Лада» & "), QStringLiteral("\"Нива\""),
+        QStringLiteral(" <Ока>") };
+    ASSERT_EQ(runs.join(QString()), plain);
+    struct TCase {
+        const char* Name;
+        const char* Family; // as a memo gives it
+        const char* Resolved;
+        int Size;
+        bool Italic;
+        Extended Scale;
+    };
+    const TCase cases[] = {
+        // Each change alone: family, back, style, then size and scale.
+        { "arial 10", "Arial", "Liberation Sans", 10, false, 1 },
+        { "times 10", "Times New Roman", "Liberation Serif", 10, false, 1 },
+        { "arial 10 again", "Arial", "Liberation Sans", 10, false, 1 },
+        { "arial 10 italic", "Arial", "Liberation Sans", 10, true, 1 },
+        { "times 12", "Times New Roman", "Liberation Serif", 12, false, 1 },
+        { "arial 10 at scale 2", "Arial", "Liberation Sans", 10, false, 2 },
+        { "courier 8", "Courier New", "Liberation Mono", 8, false, 1 },
+        { "arial 11", "Arial", "Liberation Sans", 11, false, 1 },
+    };
+    // The test would prove nothing if the fonts measured alike.
+    ASSERT_NE(FreshMeasure("Liberation Sans", 83, false, false, plain).Width,
+        FreshMeasure("Liberation Sans", 83, false, true, plain).Width);
+    ASSERT_NE(FreshMeasure("Liberation Sans", 13, false, false, runs[1]).Width,
+        FreshMeasure("Liberation Sans", 13, true, false, runs[1]).Width);
+    for (int round = 0; round < 2; ++round)
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            TrpFont font;
+            font.SetName(QString::fromUtf8(c.Family));
+            font.SetSize(c.Size);
+            font.SetStyle(c.Italic ? TrpFontStyles(fsItalic) : TrpFontStyles());
+            t.SetFont(font);
+            // Without WYSIWYG widths the drawn run keeps the device advances.
+            t.SetOptions(true, true, false, false, true, false, 0);
+            t.SetGaps(0, 0, 2);
+            const QRect r(0, 0, 2000, 100);
+            const QRect scaled(10, 20, int(2000 * c.Scale), int(100 * c.Scale));
+            t.SetDimensions(c.Scale, c.Scale, 1, r, scaled);
+            t.SetText({ text });
+            ASSERT_EQ(t.LineCount(), 1);
+            const QString family = QString::fromUtf8(c.Resolved);
+            const int px600 = int(rpRound(Extended(c.Size) * 600 / 72));
+            const int bold600 = FreshMeasure(family, px600, true, c.Italic, runs[1]).Width;
+            EXPECT_EQ(t.LineWidth600(0),
+                FreshMeasure(family, px600, false, c.Italic, runs[0]).Width + bold600
+                    + FreshMeasure(family, px600, false, c.Italic, runs[2]).Width);
+
+            // The text in one style run is measured in the memo's own font.
+            TrpRecordingCanvas canvas;
+            t.SetText({ plain });
+            EXPECT_EQ(t.LineWidth600(0), FreshMeasure(family, px600, false, c.Italic, plain).Width);
+            t.SetText({ text });
+            QPainter painter(&canvas);
+            t.DrawText(&painter, haLeft, vaTop);
+            painter.end();
+            const int px = int(rpRound(Extended(c.Size) * c.Scale * 96 / 72));
+            ASSERT_EQ(canvas.Outputs().size(), size_t(3));
+            int left = scaled.left();
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                const TrpTextOutput& out = canvas.Outputs()[size_t(i)];
+                EXPECT_EQ(out.Text, runs[i]);
+                const TFreshMeasure m = FreshMeasure(family, px, i == 1, c.Italic, runs[i]);
+                EXPECT_EQ(out.Bounds.left(), left);
+                EXPECT_EQ(out.Bounds.right() - out.Bounds.left(), m.Width);
+                EXPECT_EQ(out.Bounds.top(), scaled.top());
+                EXPECT_EQ(out.Bounds.bottom() - out.Bounds.top(), m.Ascent + m.Descent);
+                left += m.Width;
+            }
+        }
+}
+
+TEST_F(Layout, TheRecordingKeepsEachWrappedLineAndItsHyphen)
+{
+    // Hyphenated, justified and right-aligned lines reach the search as
+    // they are wrapped, hyphens included, each inside the text rectangle.
+    for (const TrpHAlign align : { haLeft, haBlock, haRight }) {
+        SCOPED_TRACE(int(align));
+        Make(60, TrpFont(), false, true).SetText({ QStringLiteral("Мы ПЕРЕКРЁСТОК № 5 & <Ока>") });
+        const QStringList lines = t.WrappedText();
+        ASSERT_GE(lines.size(), 3);
+        ASSERT_TRUE(lines[0].endsWith(u'-'));
+        TrpRecordingCanvas canvas;
+        QPainter painter(&canvas);
+        t.DrawText(&painter, align, vaTop);
+        painter.end();
+        QStringList recorded;
+        for (const TrpTextOutput& out : canvas.Outputs()) {
+            recorded << out.Text;
+            EXPECT_GE(out.Bounds.left(), 0) << out.Text.toStdString();
+            EXPECT_LE(out.Bounds.right(), 61) << out.Text.toStdString();
+        }
+        EXPECT_EQ(recorded, lines);
     }
 }
