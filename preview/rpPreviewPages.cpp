@@ -640,15 +640,17 @@ bool TrpPreviewPages::BandExists(TrpBand* Band)
     TrpXMLItem* page = CurPageItem();
     if (!page || !Band)
         return false;
+    const bool pageFooter = As<TrpPageFooter>(Band) != nullptr;
+    const bool columnFooter = As<TrpColumnFooter>(Band) != nullptr;
     for (int i = 0; i < page->Count(); ++i) {
         const TrpComponent* source = FDictionary.GetObject(page->Items(i)->Name());
         if (!source)
             continue;
         if (source->OriginalComponent() == Band)
             return true;
-        if (dynamic_cast<const TrpPageFooter*>(Band) && dynamic_cast<const TrpPageFooter*>(source))
+        if (pageFooter && As<const TrpPageFooter>(source))
             return true;
-        if (dynamic_cast<const TrpColumnFooter*>(Band) && dynamic_cast<const TrpColumnFooter*>(source))
+        if (columnFooter && As<const TrpColumnFooter>(source))
             return true;
     }
     return false;

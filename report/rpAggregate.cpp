@@ -251,7 +251,7 @@ void TrpAggregateList::ScanBandMemos(TrpBand* Band, TrpDataBand* DefaultBand, bo
     // A child chain is never circular (SetChild refuses that).
     for (TrpBand* b = Band; b; b = WithChildren ? b->Child() : nullptr)
         for (const auto& o : b->Objects())
-            if (auto* memo = dynamic_cast<TrpCustomMemoView*>(o.get()))
+            if (auto* memo = rpAs<TrpCustomMemoView>(o.get()))
                 ScanMemoAggregates(memo, DefaultBand);
 }
 
@@ -261,7 +261,7 @@ void TrpAggregateList::AddItems(TrpReportPage* Page)
         return;
     std::vector<TrpBand*> seen;
     auto visit = [&](auto&& self, TrpBand* Band) -> void {
-        auto* data = dynamic_cast<TrpDataBand*>(Band);
+        auto* data = rpAs<TrpDataBand>(Band);
         if (!data || std::find(seen.begin(), seen.end(), Band) != seen.end())
             return;
         seen.push_back(Band);
@@ -283,7 +283,7 @@ void TrpAggregateList::AddItems(TrpReportPage* Page)
         visit(visit, b);
     if (Page->SubBands.empty())
         return;
-    auto* master = dynamic_cast<TrpDataBand*>(Page->SubBands.front());
+    auto* master = rpAs<TrpDataBand>(Page->SubBands.front());
     ScanBandMemos(Page->FindBand<TrpPageFooter>(), master, true);
     ScanBandMemos(Page->FindBand<TrpColumnFooter>(), master, true);
     ScanBandMemos(Page->FindBand<TrpReportSummary>(), master, true);
@@ -389,7 +389,7 @@ void TrpAggregateList::AddCall(const QString& Call, TrpCustomMemoView* Memo, Trp
     const QString bandName = arg(first);
     // 0 is the declared default: the band that feeds the footer.
     const bool named = !bandName.isEmpty() && bandName != QLatin1String("0");
-    item->Band = named ? dynamic_cast<TrpDataBand*>(FReport->FindByName(bandName)) : DefaultBand;
+    item->Band = named ? rpAs<TrpDataBand>(FReport->FindByName(bandName)) : DefaultBand;
     // A wrong band would only show at evaluation, or print a blank: the run
     // stops before its first page instead.
     if (named && !item->Band) {
@@ -402,8 +402,8 @@ void TrpAggregateList::AddCall(const QString& Call, TrpCustomMemoView* Memo, Trp
     const int flags = arg(first + 1).toInt(&ok);
     item->CountInvisibleBands = ok && (flags & 1);
     item->DontReset = ok && (flags & 2);
-    item->ParentBand = dynamic_cast<TrpBand*>(Memo->Parent());
-    item->IsPageFooter = dynamic_cast<TrpPageFooter*>(item->ParentBand) != nullptr;
+    item->ParentBand = rpAs<TrpBand>(Memo->Parent());
+    item->IsPageFooter = rpAs<TrpPageFooter>(item->ParentBand) != nullptr;
     item->MemoName = Memo->Name();
     item->OriginalName = Call.trimmed();
     item->Report = FReport;

@@ -86,7 +86,7 @@ void TrpEnginePrivate::BuildBandTree(TrpReportPage* APage, bool Vertical)
 
     std::vector<TrpBand*> bands;
     for (const auto& o : APage->Objects())
-        if (auto* b = dynamic_cast<TrpBand*>(o.get()); b && b->Vertical() == Vertical)
+        if (auto* b = rpAs<TrpBand>(o.get()); b && b->Vertical() == Vertical)
             bands.push_back(b);
     // Not printed by this engine: said so rather than left out of the pages.
     if (Vertical) {
@@ -99,7 +99,7 @@ void TrpEnginePrivate::BuildBandTree(TrpReportPage* APage, bool Vertical)
         b->SubBands.clear();
         b->Header = b->Footer = b->Group = nullptr;
         b->HasVBands = false;
-        if (auto* data = dynamic_cast<TrpDataBand*>(b)) {
+        if (auto* data = rpAs<TrpDataBand>(b)) {
             data->VirtualDataSet = nullptr;
             if (!data->DataSet() && data->RowCount() > 0)
                 data->VirtualDataSet = VirtualDataSetFor(data);

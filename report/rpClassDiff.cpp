@@ -32,14 +32,30 @@ void Reserve(QString& R, qsizetype Extra)
         R.reserve(std::max(R.size() + Extra, 2 * R.capacity() + 16));
 }
 
+// Appends ` <parts>="Value"`; names are joined only when a value is written,
+// since most differences are empty. Written in place: every printed memo
+// writes its text this way.
+void PutParts(QString& R, std::initializer_list<QStringView> Name, QStringView Value)
+{
+    qsizetype n = Value.size() + 4;
+    for (QStringView part : Name)
+        n += part.size();
+    const qsizetype at = R.size();
+    Reserve(R, n);
+    R.resize(at + n);
+    QChar* p = R.data() + at;
+    const auto put = [&p](QStringView Text) { p = std::copy(Text.begin(), Text.end(), p); };
+    *p++ = u' ';
+    for (QStringView part : Name)
+        put(part);
+    put(u"=\"");
+    put(Value);
+    *p = u'"';
+}
+
 void Put(QString& R, QStringView Name, QStringView Value)
 {
-    Reserve(R, Name.size() + Value.size() + 4);
-    R += u' ';
-    R += Name;
-    R += u"=\"";
-    R += Value;
-    R += u'"';
+    PutParts(R, { Name }, Value);
 }
 void PutInt(QString& R, const QString& Name, int64_t Value)
 {
@@ -68,17 +84,19 @@ void PutFloat(QString& R, QStringView Name, Extended Value)
     } else {
         end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15).ptr;
     }
-    const qsizetype n = end - buf;
-    Reserve(R, Name.size() + n + 4);
-    R += u' ';
-    R += Name;
-    R += u"=\"";
-    R += QLatin1StringView(buf, n);
-    R += u'"';
+    char16_t text[sizeof buf];
+    std::copy(static_cast<const char*>(buf), end, text);
+    Put(R, Name, QStringView(text, end - buf));
 }
 void PutStr(QString& R, const QString& Name, const QString& Value)
 {
     Put(R, Name, rpStrToXML(Value));
+}
+
+// A == B; a printed object's texts are mostly its template's own, shared.
+bool SameText(const QString& A, const QString& B)
+{
+    return A.size() == B.size() && (A.constData() == B.constData() || A == B);
 }
 
 bool Differ(Extended A, Extended B)
@@ -106,22 +124,6 @@ bool IsBand(const TrpComponent* C)
 // ---------------------------------------------------------- nested records
 
 namespace {
-
-// Appends ` <parts>="Value"`; names are joined only when a value is written,
-// since most differences are empty.
-void PutParts(QString& R, std::initializer_list<QStringView> Name, QStringView Value)
-{
-    qsizetype n = Value.size() + 4;
-    for (QStringView part : Name)
-        n += part.size();
-    Reserve(R, n);
-    R += u' ';
-    for (QStringView part : Name)
-        R += part;
-    R += u"=\"";
-    R += Value;
-    R += u'"';
-}
 
 // A line's colour, style and width, named Frame.Color or Frame.Line.Color.
 void AppendLineDiff(QString& R, const TrpFrameLine& L, const TrpFrameLine& AL, const TrpFrame& Owner,
@@ -238,7 +240,7 @@ QString TrpHyperlink::Diff(const TrpHyperlink* AHyperlink, const QString& Add) c
         { u".TabCaption", &TrpHyperlink::FTabCaption }, { u".Value", &TrpHyperlink::FValue },
         { u".ValuesSeparator", &TrpHyperlink::FValuesSeparator } };
     for (const auto& t : texts)
-        if (this->*t.Field != a.*t.Field)
+        if (!SameText(this->*t.Field, a.*t.Field))
             PutParts(r, { Add, t.Name }, rpStrToXML(this->*t.Field));
     return r;
 }

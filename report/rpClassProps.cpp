@@ -14,6 +14,8 @@
 #include "rpXML.h"
 #include "rpXMLSerializer.h"
 
+#include <atomic>
+
 namespace {
 
 const TrpEnumInfo AlignInfo { RP_ENUM_NAMES(ALIGN) };
@@ -38,9 +40,12 @@ template <class C> TrpClassInfo::TFactory Factory()
     return [] { return std::unique_ptr<TrpPersistentComponent>(std::make_unique<C>()); };
 }
 
-// Defines C::StaticClassInfo(); the body fills the table through `t`.
+// Defines C::StaticClassInfo(); the body fills the table through `t`. The
+// table is made on first use; after that, asking for it is one load: the
+// engine asks what every object it places is.
 #define RP_DEFINE_CLASS(C, ParentInfo, Make, ...)                                                            \
-    const TrpClassInfo& C::StaticClassInfo()                                                                 \
+    static std::atomic<const TrpClassInfo*> C##_Info { nullptr };                                            \
+    [[gnu::noinline]] static const TrpClassInfo& C##_MakeInfo()                                              \
     {                                                                                                        \
         static const TrpClassInfo info = [] {                                                                \
             TrpClassInfo i(QStringLiteral(#C), ParentInfo, Make);                                            \
@@ -48,7 +53,13 @@ template <class C> TrpClassInfo::TFactory Factory()
             __VA_ARGS__;                                                                                     \
             return i;                                                                                        \
         }();                                                                                                 \
+        C##_Info.store(&info, std::memory_order_release);                                                    \
         return info;                                                                                         \
+    }                                                                                                        \
+    const TrpClassInfo& C::StaticClassInfo()                                                                 \
+    {                                                                                                        \
+        const TrpClassInfo* info = C##_Info.load(std::memory_order_acquire);                                 \
+        return info ? *info : C##_MakeInfo();                                                                \
     }
 
 bool FrameWidthStored(Extended W)

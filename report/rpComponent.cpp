@@ -368,13 +368,13 @@ void TrpComponent::AlignChildren()
     constexpr Extended Tolerance = 1e-4L;
     std::vector<TrpView*> views;
     for (auto& c : FObjects)
-        if (auto* v = dynamic_cast<TrpView*>(c.get()); v && v->Align() != baNone)
+        if (auto* v = rpAs<TrpView>(c.get()); v && v->Align() != baNone)
             views.push_back(v);
     if (views.empty())
         return;
     std::vector<TrpView*> all;
     for (auto& c : FObjects)
-        if (auto* v = dynamic_cast<TrpView*>(c.get()))
+        if (auto* v = rpAs<TrpView>(c.get()))
             all.push_back(v);
     std::stable_sort(all.begin(), all.end(), [](TrpView* a, TrpView* b) { return a->Left() < b->Left(); });
     auto overlapY = [&](const TrpView* a, const TrpView* b) {

@@ -57,7 +57,7 @@ void NowAsDays(double& Date, double& Time)
 
 bool IsHeaderKind(const TrpBand* Band)
 {
-    return dynamic_cast<const TrpHeader*>(Band) != nullptr;
+    return rpAs<const TrpHeader>(Band) != nullptr;
 }
 
 // Values compared for a group break; values that cannot be compared differ.
@@ -87,7 +87,7 @@ void MoveToRecNo(TrpDataSet* Data, int RecNo)
 
 bool MultiColumn(const TrpBand* Band)
 {
-    const auto* data = dynamic_cast<const TrpDataBand*>(Band);
+    const auto* data = rpAs<const TrpDataBand>(Band);
     return data && data->Columns() > 1;
 }
 
@@ -116,7 +116,7 @@ Variant TrpCustomEngine::GetAggregateValue(
 
 void TrpCustomEngine::ShowBandByName(const QString& BandName)
 {
-    if (auto* band = dynamic_cast<TrpBand*>(FReport ? FReport->FindByName(BandName) : nullptr))
+    if (auto* band = rpAs<TrpBand>(FReport ? FReport->FindByName(BandName) : nullptr))
         ShowBand(band);
 }
 
@@ -338,7 +338,7 @@ bool TrpEngine::Run(bool /*ARunDialogs*/, bool /*AClearLast*/, TrpReportPage* AP
 
     std::vector<TrpReportPage*> reportPages;
     for (const auto& o : report->Objects())
-        if (auto* p = dynamic_cast<TrpReportPage*>(o.get()))
+        if (auto* p = rpAs<TrpReportPage>(o.get()))
             reportPages.push_back(p);
     for (TrpReportPage* p : reportPages) {
         d->BuildBandTree(p, false);
@@ -430,7 +430,7 @@ void TrpEnginePrivate::RunAllPages(TrpReportPage* APage)
         return;
     }
     for (const auto& o : q->Report()->Objects()) {
-        auto* p = dynamic_cast<TrpReportPage*>(o.get());
+        auto* p = rpAs<TrpReportPage>(o.get());
         if (!p || !p->Visible() || p->SubReport)
             continue;
         if (Terminated())
@@ -464,7 +464,7 @@ void TrpEnginePrivate::RunPageCopy()
         return;
     // Line# counts the rows of a data band across its runs within the copy.
     for (const auto& o : FPage->Objects())
-        if (auto* b = dynamic_cast<TrpBand*>(o.get()))
+        if (auto* b = rpAs<TrpBand>(o.get()))
             b->LineThrough = 1;
     StartReportPage();
     ShowPageObjects();
@@ -484,9 +484,9 @@ bool TrpEnginePrivate::HasDataRows(TrpComponent* Owner, bool Flag)
     if (Flag)
         return true;
     const std::vector<TrpBand*>* details = nullptr;
-    if (auto* page = dynamic_cast<TrpReportPage*>(Owner)) {
+    if (auto* page = rpAs<TrpReportPage>(Owner)) {
         details = &page->SubBands;
-    } else if (auto* band = dynamic_cast<TrpBand*>(Owner)) {
+    } else if (auto* band = rpAs<TrpBand>(Owner)) {
         if (band->SubBands.empty())
             return true;
         details = &band->SubBands;
@@ -494,7 +494,7 @@ bool TrpEnginePrivate::HasDataRows(TrpComponent* Owner, bool Flag)
     if (!details)
         return false;
     for (TrpBand* b : *details) {
-        auto* detail = dynamic_cast<TrpDataBand*>(b);
+        auto* detail = rpAs<TrpDataBand>(b);
         TrpDataSet* d = detail ? (detail->DataSet() ? detail->DataSet() : detail->VirtualDataSet) : nullptr;
         if (!d)
             continue;
@@ -514,10 +514,10 @@ void TrpEnginePrivate::ShowPageObjects()
     std::vector<TrpComponent*> views;
     std::vector<TrpSubreport*> subreports;
     for (const auto& o : FPage->Objects())
-        if (auto* s = dynamic_cast<TrpSubreport*>(o.get())) {
+        if (auto* s = rpAs<TrpSubreport>(o.get())) {
             if (s->Visible() && s->Page())
                 subreports.push_back(s);
-        } else if (!dynamic_cast<TrpBand*>(o.get()) && dynamic_cast<TrpView*>(o.get())) {
+        } else if (!rpAs<TrpBand>(o.get()) && rpAs<TrpView>(o.get())) {
             views.push_back(o.get());
         }
     const Extended savedY = q->CurY();
@@ -619,7 +619,7 @@ void TrpEnginePrivate::AddOutputPage()
         if (!band || band == FStartNewPageBand)
             continue;
         q->SetCurX(item.Left);
-        if (auto* ph = dynamic_cast<TrpPageHeader*>(band); ph && FIsFirstPage && !ph->PrintOnFirstPage()) {
+        if (auto* ph = rpAs<TrpPageHeader>(band); ph && FIsFirstPage && !ph->PrintOnFirstPage()) {
             if (!ph->PrintChildIfInvisible() || !ph->Child())
                 continue;
             band = ph->Child();
@@ -634,7 +634,7 @@ void TrpEnginePrivate::AddOutputPage()
         FCallFromAddPage = true;
         q->SetCurLine(band->LineN, band->LineThrough);
         band->Overflow = true;
-        const bool pageHeader = dynamic_cast<TrpPageHeader*>(band) != nullptr;
+        const bool pageHeader = rpAs<TrpPageHeader>(band) != nullptr;
         FCallFromPHeader = pageHeader;
         try {
             q->ShowBand(band);
@@ -646,7 +646,7 @@ void TrpEnginePrivate::AddOutputPage()
         FCallFromAddPage = FCallFromPHeader = false;
         band->Overflow = false;
         q->SetCurLine(line, through);
-        if (dynamic_cast<TrpReportTitle*>(band)) {
+        if (rpAs<TrpReportTitle>(band)) {
             FHeaderList[i].Band = nullptr;
             if (FIsFirstBand)
                 FTitlePrinted = true;
@@ -684,8 +684,7 @@ void TrpEngine::NewColumn()
     SetCurX(position * rp01cm + d->FPageCurX);
     for (size_t i = 0; i < d->FHeaderList.size(); ++i) {
         TrpBand* band = d->FHeaderList[i].Band;
-        if (!band || dynamic_cast<TrpPageHeader*>(band) || dynamic_cast<TrpReportTitle*>(band)
-            || d->FHeaderList[i].IsInKeepList
+        if (!band || rpAs<TrpPageHeader>(band) || rpAs<TrpReportTitle>(band) || d->FHeaderList[i].IsInKeepList
             || (IsHeaderKind(band) && d->FKeep.IsOpen() && d->FKeep.KeepsHeader()))
             continue;
         d->FCallFromAddPage = true;
@@ -824,10 +823,10 @@ void TrpEnginePrivate::ShowPageFlowBand(TrpBand* Band)
 void TrpEnginePrivate::PlaceBand(TrpBand* Band)
 {
     const bool visible = Band->Visible();
-    const bool breaksBefore = dynamic_cast<TrpDataBand*>(Band) || dynamic_cast<TrpGroupHeader*>(Band);
+    const bool breaksBefore = rpAs<TrpDataBand>(Band) || rpAs<TrpGroupHeader>(Band);
     if (visible && Band->StartNewPage() && !FCallFromAddPage && !FInPageFlow
         && (!breaksBefore || Band->LineN != 1)) {
-        if (auto* g = dynamic_cast<TrpGroupHeader*>(Band); g && g->ResetPageNumbers())
+        if (auto* g = rpAs<TrpGroupHeader>(Band); g && g->ResetPageNumbers())
             q->PreviewPages()->ResetLogicalPageNumber();
         FStartNewPageBand = Band;
         try {
@@ -866,8 +865,8 @@ void TrpEnginePrivate::PlaceWhole(TrpBand* Band, bool Visible)
     const bool multiColumn = MultiColumn(Band);
     // Bands reprinted at the top of a fresh page are not tested: one that
     // does not fit there would otherwise break pages without end.
-    if (Visible && !dynamic_cast<TrpOverlay*>(Band) && !Band->IsNullBand() && !FCallFromAddPage
-        && !FInPageFlow && (!multiColumn || static_cast<TrpDataBand*>(Band)->CurColumn() == 1)
+    if (Visible && !rpAs<TrpOverlay>(Band) && !Band->IsNullBand() && !FCallFromAddPage && !FInPageFlow
+        && (!multiColumn || static_cast<TrpDataBand*>(Band)->CurColumn() == 1)
         && q->FreeSpace() < Band->Height()) {
         if (!multiColumn
             && ((Band->AllowSplit() && !FKeep.IsOpen())
@@ -881,7 +880,7 @@ void TrpEnginePrivate::PlaceWhole(TrpBand* Band, bool Visible)
         }
         if (!FKeep.IsOpen())
             RecalcSuppressed(Band);
-        if (!(dynamic_cast<TrpChild*>(Band) && FCallFromPHeader))
+        if (!(rpAs<TrpChild>(Band) && FCallFromPHeader))
             q->NewColumn();
     }
     if (!Visible)
@@ -897,7 +896,7 @@ void TrpEnginePrivate::PlaceWhole(TrpBand* Band, bool Visible)
 
 void TrpEnginePrivate::FeedRow(TrpBand* Band)
 {
-    if (dynamic_cast<TrpDataBand*>(Band))
+    if (rpAs<TrpDataBand>(Band))
         q->Aggregates().AddValue(Band, q->CurVColumn());
 }
 
@@ -931,7 +930,7 @@ void TrpEnginePrivate::PrepareBand(TrpBand* Band)
     FireEvent(Band, Band->OnBeforePrint());
     const bool visible = Band->Visible();
     for (const auto& o : Band->Objects()) {
-        auto* c = dynamic_cast<TrpReportComponent*>(o.get());
+        auto* c = rpAs<TrpReportComponent>(o.get());
         if (!c)
             continue;
         report->CurObject = c->Name();
@@ -953,7 +952,7 @@ void TrpEnginePrivate::FinishBand(TrpBand* Band)
     TrpReport* report = q->Report();
     const bool visible = Band->Visible();
     for (const auto& o : Band->Objects())
-        if (auto* c = dynamic_cast<TrpReportComponent*>(o.get())) {
+        if (auto* c = rpAs<TrpReportComponent>(o.get())) {
             if (visible) {
                 report->CurObject = c->Name();
                 FireEvent(c, c->OnAfterPrint());
@@ -975,15 +974,14 @@ void TrpEnginePrivate::RecalcSuppressed(TrpBand* Band)
 {
     bool any = false;
     for (const auto& o : Band->Objects())
-        if (auto* m = dynamic_cast<TrpCustomMemoView*>(o.get()); m && m->SuppressRepeated())
+        if (auto* m = rpAs<TrpCustomMemoView>(o.get()); m && m->SuppressRepeated())
             any = true;
     if (!any)
         return;
     q->SetSecondScriptCall(true);
     try {
         for (const auto& o : Band->Objects())
-            if (auto* m = dynamic_cast<TrpCustomMemoView*>(o.get());
-                m && m->SuppressRepeated() && m->Visible()) {
+            if (auto* m = rpAs<TrpCustomMemoView>(o.get()); m && m->SuppressRepeated() && m->Visible()) {
                 m->SetMemo(m->TempMemo);
                 m->LastValue = Variant::Null();
                 q->Report()->CurObject = m->Name();
@@ -1006,7 +1004,7 @@ void TrpEnginePrivate::ShowDataBands(const std::vector<TrpBand*>& List)
     if (Terminated())
         return;
     for (TrpBand* b : List) {
-        auto* data = dynamic_cast<TrpDataBand*>(b);
+        auto* data = rpAs<TrpDataBand>(b);
         if (!data || !(data->DataSet() || data->VirtualDataSet))
             continue;
         ShowDataBand(data);
@@ -1056,7 +1054,7 @@ std::vector<TrpGroupHeader*> TrpEnginePrivate::GroupChain(TrpDataBand* Band) con
 {
     std::vector<TrpGroupHeader*> chain;
     for (TrpBand* g = Band->Group; g; g = g->Group) {
-        auto* header = dynamic_cast<TrpGroupHeader*>(g);
+        auto* header = rpAs<TrpGroupHeader>(g);
         if (!header || std::find(chain.begin(), chain.end(), header) != chain.end())
             break;
         chain.push_back(header);
@@ -1101,7 +1099,7 @@ void TrpEnginePrivate::ShowGroupFooters(
     for (size_t i = Chain.size(); i-- > From;) {
         TrpGroupHeader* g = Chain[i];
         RemoveReprintHeader(g);
-        if (auto* footer = dynamic_cast<TrpGroupFooter*>(g->Footer)) {
+        if (auto* footer = rpAs<TrpGroupFooter>(g->Footer)) {
             // The group's row count is kept in the footer's LineN.
             const bool single = footer->LineN == 1;
             const bool visible = footer->Visible();
@@ -1193,7 +1191,7 @@ TrpEnginePrivate::TrpRowRun TrpEnginePrivate::StartDataBand(TrpDataBand* Band)
     Band->LineN = 1;
     Band->SetCurColumn(1);
     for (const auto& o : Band->Objects())
-        if (auto* m = dynamic_cast<TrpCustomMemoView*>(o.get()))
+        if (auto* m = rpAs<TrpCustomMemoView>(o.get()))
             m->LastValue = Variant::Null();
     run.Chain = GroupChain(Band);
     for (TrpGroupHeader* g : run.Chain) {
@@ -1212,7 +1210,7 @@ void TrpEnginePrivate::ShowFirstRowHeaders(TrpRowRun& Run)
         BeginKeepBlock(band);
         FKeep.SetKeepsHeader(FKeep.IsOpen());
     }
-    if (auto* h = dynamic_cast<TrpHeader*>(Run.Header); h && h->ReprintOnNewPage())
+    if (auto* h = rpAs<TrpHeader>(Run.Header); h && h->ReprintOnNewPage())
         AddReprintHeader(h);
     q->ShowBand(Run.Header);
     if (band->KeepTogether())

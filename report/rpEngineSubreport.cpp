@@ -44,7 +44,7 @@ std::vector<TrpSubreport*> SubreportsOf(TrpComponent* Owner)
 {
     std::vector<TrpSubreport*> result;
     for (TrpComponent* c : Owner->AllObjects())
-        if (auto* s = dynamic_cast<TrpSubreport*>(c))
+        if (auto* s = rpAs<TrpSubreport>(c))
             result.push_back(s);
     return result;
 }
@@ -66,15 +66,14 @@ bool PrintsPage(TrpReportPage* From, TrpReportPage* Target, std::set<TrpReportPa
 // object, directly or through a child band; none for other bands.
 TrpBand* PageFlowBandOf(TrpComponent* Object, TrpReportPage* Page)
 {
-    auto* band = dynamic_cast<TrpBand*>(Object->Parent());
+    auto* band = rpAs<TrpBand>(Object->Parent());
     if (!band)
         return nullptr;
     for (const auto& o : Page->Objects()) {
-        auto* flow = dynamic_cast<TrpBand*>(o.get());
+        auto* flow = rpAs<TrpBand>(o.get());
         if (!flow
-            || !(dynamic_cast<TrpReportTitle*>(flow) || dynamic_cast<TrpPageHeader*>(flow)
-                || dynamic_cast<TrpColumnHeader*>(flow) || dynamic_cast<TrpPageFooter*>(flow)
-                || dynamic_cast<TrpColumnFooter*>(flow) || dynamic_cast<TrpOverlay*>(flow)))
+            || !(rpAs<TrpReportTitle>(flow) || rpAs<TrpPageHeader>(flow) || rpAs<TrpColumnHeader>(flow)
+                || rpAs<TrpPageFooter>(flow) || rpAs<TrpColumnFooter>(flow) || rpAs<TrpOverlay>(flow)))
             continue;
         std::set<TrpBand*> seen;
         for (TrpBand* b = flow; b && seen.insert(b).second; b = b->Child())
@@ -105,7 +104,7 @@ void TrpEnginePrivate::LinkSubreports(const std::vector<TrpReportPage*>& Pages)
                     + QStringLiteral(
                         ": a subreport cannot print in %1, which is printed as pages open and close")
                           .arg(flow->Name()));
-            else if (auto* data = dynamic_cast<TrpDataBand*>(s->Parent()); data && data->Columns() > 1)
+            else if (auto* data = rpAs<TrpDataBand>(s->Parent()); data && data->Columns() > 1)
                 // The next row of columns starts a band's height below the
                 // last one, which a subreport's rows would run into.
                 report->AddError(s->Name()
@@ -124,7 +123,7 @@ std::vector<TrpSubreport*> TrpEnginePrivate::SubreportsIn(TrpBand* Band, bool On
 {
     std::vector<TrpSubreport*> subreports;
     for (const auto& o : Band->Objects())
-        if (auto* s = dynamic_cast<TrpSubreport*>(o.get());
+        if (auto* s = rpAs<TrpSubreport>(o.get());
             s && s->Visible() && s->Page() && s->PrintOnParent() == OnParent)
             subreports.push_back(s);
     return subreports;
@@ -152,7 +151,7 @@ void TrpEnginePrivate::PlaceAroundSubreports(TrpBand* Band, const std::vector<Tr
     }
     std::vector<TrpComponent*> above, below;
     for (const auto& o : Band->Objects())
-        if (!dynamic_cast<TrpSubreport*>(o.get()))
+        if (!rpAs<TrpSubreport>(o.get()))
             (o->Top() < subBottom ? above : below).push_back(o.get());
 
     const Extended top = q->CurY();

@@ -12,20 +12,20 @@ bool TrpBrushFill::Paints() const
 
 bool TrpBrushFill::Equals(const TrpCustomFill& Other) const
 {
-    auto* o = dynamic_cast<const TrpBrushFill*>(&Other);
+    auto* o = rpAs<const TrpBrushFill>(&Other);
     return o && o->BackColor() == BackColor() && o->ForeColor() == ForeColor() && o->Style() == Style();
 }
 
 bool TrpGradientFill::Equals(const TrpCustomFill& Other) const
 {
-    auto* o = dynamic_cast<const TrpGradientFill*>(&Other);
+    auto* o = rpAs<const TrpGradientFill>(&Other);
     return o && o->StartColor() == StartColor() && o->EndColor() == EndColor()
         && o->GradientStyle() == GradientStyle();
 }
 
 bool TrpGlassFill::Equals(const TrpCustomFill& Other) const
 {
-    auto* o = dynamic_cast<const TrpGlassFill*>(&Other);
+    auto* o = rpAs<const TrpGlassFill>(&Other);
     return o && o->Color() == Color() && o->Blend() == Blend() && o->Hatch() == Hatch()
         && o->Orientation() == Orientation();
 }

@@ -216,14 +216,16 @@ void TrpView::GetData()
     TrpReport* report = Report();
     if (!report)
         return;
-    if (TagStr().contains(QLatin1Char('[')))
+    // Asked of every printed view; nearly always all empty.
+    if (!FTagStr.isEmpty() && FTagStr.contains(QLatin1Char('[')))
         SetTagStr(ExpandBracketed(*report, TagStr()));
     TrpHyperlink* link = Hyperlink();
-    if (!link->Expression().trimmed().isEmpty()) {
+    const QString expression = link->Expression();
+    if (!expression.isEmpty() && !expression.trimmed().isEmpty()) {
         const Variant v = report->Calc(link->Expression());
         link->SetValue(
             v.IsString() ? ScriptQuoted(report->ScriptLanguage(), v.StringRef()) : rpValueToText(v));
-    } else if (link->Value().contains(QLatin1Char('['))) {
+    } else if (const QString value = link->Value(); !value.isEmpty() && value.contains(QLatin1Char('['))) {
         link->SetValue(ExpandBracketed(*report, link->Value()));
     }
 }

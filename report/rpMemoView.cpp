@@ -12,9 +12,23 @@ TrpCustomMemoView::~TrpCustomMemoView() = default;
 
 void TrpCustomMemoView::SetText(const QString& Value)
 {
+    if (Value.isEmpty()) {
+        FMemo.clear();
+        return;
+    }
+    // A field's or expression's value is nearly always one line: it becomes
+    // the only line as it is, without splitting.
+    if (!Value.contains(u'\n') && !Value.contains(u'\r')) {
+        if (FOneLine.size() == 1 && FOneLine.isDetached())
+            FOneLine.front() = Value;
+        else
+            FOneLine = QStringList(Value);
+        FMemo = FOneLine;
+        return;
+    }
     QString t = Value;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    FMemo = t.isEmpty() ? QStringList() : t.split(u'\n');
+    FMemo = t.split(u'\n');
 }
 
 void TrpCustomMemoView::SetRotation(int Value)

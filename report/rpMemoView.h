@@ -153,6 +153,10 @@ public:
 
 private:
     QStringList FMemo;
+    // The last one-line text SetText made: a run sets one value a row and
+    // takes the template's text back after each, so this list is refilled
+    // in place once FMemo no longer shares it.
+    QStringList FOneLine;
     int FRotation = RotationDefault();
     TrpCustomMemoView* FFlowTo = nullptr;
     std::vector<std::unique_ptr<TrpFormat>> FFormats;

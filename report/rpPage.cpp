@@ -120,7 +120,7 @@ Extended TrpReportPage::PrintableHeight() const
 TrpBand* TrpReportPage::FindBand(const TrpClassInfo& Class) const
 {
     for (const auto& o : Objects())
-        if (auto* b = dynamic_cast<TrpBand*>(o.get()); b && b->ClassInfo().InheritsFrom(Class))
+        if (auto* b = rpAs<TrpBand>(o.get()); b && b->ClassInfo().InheritsFrom(Class))
             return b;
     return nullptr;
 }
@@ -139,14 +139,14 @@ void TrpReportPage::AlignChildren()
     SetHeight(printableHeight);
     TrpComponent::AlignChildren();
     for (const auto& o : Objects()) {
-        auto* band = dynamic_cast<TrpBand*>(o.get());
+        auto* band = rpAs<TrpBand>(o.get());
         if (!band)
             continue;
         if (band->Vertical()) {
             band->SetHeight(printableHeight - band->Top());
-        } else if (Columns() > 1 && !band->IsNullBand() && !dynamic_cast<TrpReportSummary*>(band)
-            && !dynamic_cast<TrpPageHeader*>(band) && !dynamic_cast<TrpPageFooter*>(band)
-            && !dynamic_cast<TrpReportTitle*>(band) && !dynamic_cast<TrpOverlay*>(band)) {
+        } else if (Columns() > 1 && !band->IsNullBand() && !rpAs<TrpReportSummary>(band)
+            && !rpAs<TrpPageHeader>(band) && !rpAs<TrpPageFooter>(band) && !rpAs<TrpReportTitle>(band)
+            && !rpAs<TrpOverlay>(band)) {
             band->SetWidth(ColumnWidth() * rp01cm);
         } else {
             band->SetWidth(Width() - band->Left());

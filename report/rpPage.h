@@ -83,7 +83,7 @@ public:
     template <class T> T* FindBand() const
     {
         for (const auto& o : Objects())
-            if (auto* b = dynamic_cast<T*>(o.get()))
+            if (auto* b = rpAs<T>(o.get()))
                 return b;
         return nullptr;
     }

@@ -114,7 +114,7 @@ public:
     // no such dot gives no data set and an empty field.
     void GetDatasetAndField(const QString& ComplexName, TrpDataSet*& DataSet, QString& Field) const;
     // The data set of DataSets with that user name, or nullptr.
-    TrpDataSet* GetDataset(const QString& Name) const;
+    TrpDataSet* GetDataset(QStringView Name) const;
     // What the script holds for a report object, and back: the object behind
     // a script value, or nullptr when it is none or no longer in the report.
     Variant ScriptObjectOf(TrpComponent* Component);

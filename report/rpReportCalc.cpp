@@ -47,6 +47,24 @@ const std::array<QLatin1String, 9> SystemVariableNames = {
     QLatin1String("CopyName#"),
 };
 
+// Where `alias."field"` splits: the first dot followed by a double quote,
+// or -1. Asked of every name a report computes, so searched directly.
+qsizetype FieldDot(QStringView Name)
+{
+    for (qsizetype i = 0; i + 1 < Name.size(); ++i)
+        if (Name[i] == u'.' && Name[i + 1] == u'"')
+            return i;
+    return -1;
+}
+
+// The field of `alias."field"` whose dot is at Dot.
+QString FieldAfterDot(const QString& ComplexName, qsizetype Dot)
+{
+    QString field = ComplexName.mid(Dot + 2);
+    field.chop(1);
+    return field;
+}
+
 bool IsAggregateName(const QString& UpperName)
 {
     return UpperName == QLatin1String("SUM") || UpperName == QLatin1String("MIN")
@@ -281,16 +299,18 @@ Variant TrpReport::Calc(const QString& Expr, TscScript* AScript, bool MarkErrors
     throw TrpReportError(error);
 }
 
-TrpDataSet* TrpReport::GetDataset(const QString& Name) const
+TrpDataSet* TrpReport::GetDataset(QStringView Name) const
 {
     for (int i = 0; i < FDataSets.Count(); ++i) {
         const TrpDataSetItem& item = FDataSets.Items(i);
-        if (item.DataSetName().compare(Name, Qt::CaseInsensitive) != 0)
+        // Names are nearly always spelt as listed: the exact test is cheap.
+        const QString itemName = item.DataSetName();
+        if (itemName != Name && itemName.compare(Name, Qt::CaseInsensitive) != 0)
             continue;
         if (item.DataSet())
             return item.DataSet();
         // An entry by name only: its set is the one of that name now.
-        if (TrpDataSet* d = FindDataSet(Name))
+        if (TrpDataSet* d = FindDataSet(Name.toString()))
             return d;
     }
     return nullptr;
@@ -300,12 +320,11 @@ void TrpReport::GetDatasetAndField(const QString& ComplexName, TrpDataSet*& Data
 {
     DataSet = nullptr;
     Field.clear();
-    const qsizetype dot = ComplexName.indexOf(QLatin1String(".\""));
+    const qsizetype dot = FieldDot(ComplexName);
     if (dot < 0)
         return;
-    DataSet = GetDataset(ComplexName.left(dot));
-    Field = ComplexName.mid(dot + 2);
-    Field.chop(1);
+    DataSet = GetDataset(QStringView(ComplexName).left(dot));
+    Field = FieldAfterDot(ComplexName, dot);
 }
 
 bool TrpReport::GetSystemValue(const QString& Name, Variant& Value) const
@@ -361,9 +380,19 @@ bool TrpReport::GetSystemValue(const QString& Name, Variant& Value) const
 
 bool TrpReport::GetFieldOrSystemValue(const QString& Name, Variant& Value)
 {
-    TrpDataSet* dataSet = nullptr;
+    // Many names with that dot are no field (an aggregate's `<alias."field">`
+    // is tried here first): the field's text is made only for a data set.
+    const qsizetype dot = FieldDot(Name);
+    TrpDataSet* dataSet = dot < 0 ? nullptr : GetDataset(QStringView(Name).left(dot));
     QString field;
-    GetDatasetAndField(Name, dataSet, field);
+    if (dataSet) {
+        TrpReportScript& st = ScriptState();
+        if (st.SplitName.constData() != Name.constData() || st.SplitName.size() != Name.size()) {
+            st.SplitName = Name;
+            st.SplitField = FieldAfterDot(Name, dot);
+        }
+        field = st.SplitField;
+    }
     if (dataSet && !field.isEmpty()) {
         Value = dataSet->GetValue(field);
         if (Value.IsNull() && FEngineOptions.ConvertNulls()) {

@@ -58,4 +58,10 @@ public:
     TscCustomVariable* ValueVariable = nullptr;
     bool VariablesFound = false;
     QString RaisedError;
+    // The last `alias."field"` name split and its field. The same text buffer
+    // (held here, so it cannot change) gives the same field text, which the
+    // data set's own look-up memo then recognises: an expression's field is
+    // asked for every row.
+    QString SplitName;
+    QString SplitField;
 };

@@ -34,7 +34,7 @@ void rpBuildShiftTree(TrpBand* Band)
     };
     std::vector<TNode> nodes;
     for (const auto& o : Band->Objects())
-        if (auto* c = dynamic_cast<TrpReportComponent*>(o.get())) {
+        if (auto* c = rpAs<TrpReportComponent>(o.get())) {
             c->ShiftChildren.clear();
             nodes.push_back({ c, TrpRectArea(*c), std::round(c->Top() * 100) / 100 });
         }
@@ -66,9 +66,9 @@ void rpBuildShiftTree(TrpBand* Band)
 
 void rpShiftObjects(TrpReportComponent* Node, Extended Offset)
 {
-    const bool nodeIsBand = dynamic_cast<TrpBand*>(Node) != nullptr;
+    const bool nodeIsBand = rpAs<TrpBand>(Node) != nullptr;
     for (TrpReportComponent* c : Node->ShiftChildren) {
-        const auto* view = dynamic_cast<TrpView*>(c);
+        const auto* view = rpAs<TrpView>(c);
         const TrpShiftMode mode = view ? view->ShiftMode() : smAlways;
         switch (mode) {
         case smAlways:
@@ -101,7 +101,7 @@ void TrpEnginePrivate::StretchBand(TrpBand* Band)
     TrpMemoView* fill = Band->FillMemo();
     bool grew = false;
     for (const auto& o : Band->Objects()) {
-        auto* s = dynamic_cast<TrpStretcheable*>(o.get());
+        auto* s = rpAs<TrpStretcheable>(o.get());
         if (!s || s == fill || !s->Visible() || s->StretchMode() == smDontStretch)
             continue;
         const Extended h = s->CalcHeight();
@@ -123,8 +123,7 @@ void TrpEnginePrivate::StretchBand(TrpBand* Band)
         Band->SetHeight(lowest);
     FireEvent(Band, Band->OnAfterCalcHeight());
     for (const auto& o : Band->Objects())
-        if (auto* s = dynamic_cast<TrpStretcheable*>(o.get());
-            s && s != fill && s->StretchMode() == smMaxHeight)
+        if (auto* s = rpAs<TrpStretcheable>(o.get()); s && s != fill && s->StretchMode() == smMaxHeight)
             s->SetHeight(lowest - s->Top());
 }
 
@@ -188,10 +187,10 @@ void TrpEnginePrivate::SplitBand(TrpBand* Band)
     TrpTakenObjects taken(Band);
     std::vector<TrpComponent*> rest;
     for (TrpComponent* c : taken.All())
-        if (c != fill && !dynamic_cast<TrpSubreport*>(c))
+        if (c != fill && !rpAs<TrpSubreport>(c))
             rest.push_back(c);
     for (TrpComponent* c : rest)
-        if (auto* s = dynamic_cast<TrpStretcheable*>(c)) {
+        if (auto* s = rpAs<TrpStretcheable>(c)) {
             s->InitPart();
             s->SetSaveHeight(s->Height());
         }
@@ -211,7 +210,7 @@ void TrpEnginePrivate::SplitBand(TrpBand* Band)
         const bool fresh = slices > 0;
         for (size_t i = 0; i < rest.size();) {
             TrpComponent* o = rest[i];
-            auto* s = dynamic_cast<TrpStretcheable*>(o);
+            auto* s = rpAs<TrpStretcheable>(o);
             Extended part = 0;
             Extended keep = o->Height();
             bool more = false;
@@ -261,9 +260,9 @@ void TrpEnginePrivate::SplitBand(TrpBand* Band)
             height = std::max(height, c->Top() + c->Height());
         if (rest.empty())
             for (TrpComponent* c : slice) {
-                if (auto* v = dynamic_cast<TrpView*>(c); v && v->Align() == baBottom)
+                if (auto* v = rpAs<TrpView>(c); v && v->Align() == baBottom)
                     c->SetTop(height - c->Height());
-                if (auto* s = dynamic_cast<TrpStretcheable*>(c); s && s->StretchMode() == smMaxHeight)
+                if (auto* s = rpAs<TrpStretcheable>(c); s && s->StretchMode() == smMaxHeight)
                     s->SetHeight(height - s->Top());
             }
 
@@ -292,7 +291,7 @@ void TrpEnginePrivate::SplitBand(TrpBand* Band)
         q->NewColumn();
         for (TrpComponent* c : rest) {
             c->SetTop(c->Top() - free);
-            if (auto* s = dynamic_cast<TrpStretcheable*>(c)) {
+            if (auto* s = rpAs<TrpStretcheable>(c)) {
                 if (!moved && rest.size() == n0)
                     s->SetTop(s->SavedTop());
                 if (s->Top() < 0)

@@ -14,6 +14,7 @@
 #include "sc_istatements.h"
 
 #include <QObject>
+#include <QVarLengthArray>
 #include <algorithm>
 
 TscScript::TscScript(TscScript* Parent)
@@ -25,9 +26,35 @@ TscScript::~TscScript() = default;
 
 namespace {
 
-bool LessName(const std::unique_ptr<TscCustomVariable>& item, const QString& upper)
+// Name upper-cased as toUpper does it. A name is looked up for nearly every
+// value a report computes and is nearly always ASCII, which needs none of
+// the full case tables: it goes into Buffer; any other name into Other.
+QStringView UpperName(const QString& Name, QVarLengthArray<char16_t, 64>& Buffer, QString& Other)
 {
-    return item->UpperName() < upper;
+    const QChar* s = Name.constData();
+    Buffer.resize(Name.size());
+    for (qsizetype i = 0; i < Name.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80) {
+            Other = Name.toUpper();
+            return Other;
+        }
+        Buffer[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return QStringView(Buffer.data(), Buffer.size());
+}
+
+// item's name < upper; most probes of a search end at the first character,
+// compared here (surrogates are left to the full comparison).
+bool LessName(const std::unique_ptr<TscCustomVariable>& item, QStringView upper)
+{
+    const QString& name = item->UpperName();
+    if (!name.isEmpty() && !upper.isEmpty()) {
+        const QChar a = name.front(), b = upper.front();
+        if (a != b && !a.isSurrogate() && !b.isSurrogate())
+            return a < b;
+    }
+    return QStringView(name) < upper;
 }
 
 } // namespace
@@ -62,7 +89,9 @@ std::unique_ptr<TscCustomVariable> TscScript::Remove(TscCustomVariable* Item)
 
 TscCustomVariable* TscScript::FindLocal(const QString& Name) const
 {
-    const QString upper = Name.toUpper();
+    QVarLengthArray<char16_t, 64> buffer;
+    QString other;
+    const QStringView upper = UpperName(Name, buffer, other);
     auto it = std::lower_bound(FItems.begin(), FItems.end(), upper, LessName);
     return (it != FItems.end() && (*it)->UpperName() == upper) ? it->get() : nullptr;
 }

@@ -29,14 +29,10 @@ TrpClassInfo::TrpClassInfo(QString ClassName, const TrpClassInfo* Parent, TFacto
     , FParent(Parent)
     , FFactory(std::move(Factory))
 {
-}
-
-bool TrpClassInfo::InheritsFrom(const TrpClassInfo& Other) const
-{
-    for (const TrpClassInfo* c = this; c; c = c->FParent)
-        if (c == &Other)
-            return true;
-    return false;
+    if (FParent) {
+        FAncestors = FParent->FAncestors;
+        FAncestors.push_back(FParent);
+    }
 }
 
 void TrpClassInfo::AddProp(TrpPropInfo Prop)

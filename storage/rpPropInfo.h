@@ -76,7 +76,12 @@ public:
 
     const QString& ClassName() const { return FClassName; }
     const TrpClassInfo* Parent() const { return FParent; }
-    bool InheritsFrom(const TrpClassInfo& Other) const;
+    // Asked for every object the engine places: one look into the list of
+    // ancestors, root first.
+    bool InheritsFrom(const TrpClassInfo& Other) const
+    {
+        return &Other == this || (Other.Depth() < Depth() && FAncestors[size_t(Other.Depth())] == &Other);
+    }
     // A new object of this class, or nullptr for abstract and nested classes.
     std::unique_ptr<TrpPersistentComponent> Create() const { return FFactory ? FFactory() : nullptr; }
     bool CanCreate() const { return bool(FFactory); }
@@ -95,6 +100,8 @@ public:
 private:
     QString FClassName;
     const TrpClassInfo* FParent;
+    std::vector<const TrpClassInfo*> FAncestors; // root first, without this class
+    int Depth() const { return int(FAncestors.size()); }
     TFactory FFactory;
     QString FTextProp;
     std::vector<std::unique_ptr<TrpPropInfo>> FOwnProps;

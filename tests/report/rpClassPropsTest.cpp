@@ -150,6 +150,38 @@ TEST(PropertyTables, AncestryMatchesTheTypes)
     }
 }
 
+// rpAs answers T for the object as dynamic_cast does, same address
+// included (a picture view has two bases).
+template <class... T> void ExpectAsLikeDynamicCast(TrpComponent* Obj, const QString& Name)
+{
+    const auto expect = [&]<class K>() {
+        EXPECT_EQ(static_cast<void*>(rpAs<K>(Obj)), static_cast<void*>(dynamic_cast<K*>(Obj)))
+            << qPrintable(Name) << " as " << typeid(K).name();
+    };
+    (expect.template operator()<T>(), ...);
+}
+
+// A class of its own that declares no class information of its own.
+class TPlainSubclassMemo : public TrpMemoView { };
+
+// The engine asks rpAs, not dynamic_cast, what each band and object is.
+TEST(PropertyTables, KindTestsAnswerLikeDynamicCast)
+{
+    std::vector<std::pair<QString, std::unique_ptr<TrpPersistentComponent>>> objects;
+    for (const TrpClassInfo* cls : TrpClassRegistry::Classes())
+        objects.emplace_back(cls->ClassName(), cls->Create());
+    objects.emplace_back(QStringLiteral("plain memo subclass"), std::make_unique<TPlainSubclassMemo>());
+    for (const auto& [name, made] : objects) {
+        auto* c = dynamic_cast<TrpComponent*>(made.get());
+        ASSERT_NE(c, nullptr) << qPrintable(name);
+        ExpectAsLikeDynamicCast<TrpComponent, TrpReportComponent, TrpView, TrpStretcheable, TrpCustomMemoView,
+            TrpMemoView, TrpPictureView, TrpSubreport, TrpBand, TrpDataBand, TrpHeader, TrpPageHeader,
+            TrpPageFooter, TrpColumnHeader, TrpColumnFooter, TrpReportTitle, TrpReportSummary, TrpGroupHeader,
+            TrpGroupFooter, TrpOverlay, TrpChild, TrpNullBand, TrpPage, TrpReportPage>(c, name);
+    }
+    EXPECT_EQ(rpAs<TrpBand>(static_cast<TrpComponent*>(nullptr)), nullptr);
+}
+
 // A copy made without the picture carries none of its bytes, only what the
 // rebuilt view needs; a memo's copy takes every format and highlight.
 TEST(PropertyTables, ComponentCopiesLeaveOutThePictureWhenAskedAndKeepCollections)

@@ -435,6 +435,38 @@ TEST(Records, MemoRotationAndText)
     memo.SetText(QStringLiteral("a\r\nb\nc"));
     EXPECT_EQ(memo.Memo(), (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
     EXPECT_EQ(memo.Text(), QStringLiteral("a\r\nb\r\nc"));
+
+    // Every line break, one line and nothing.
+    const struct {
+        QString Text;
+        QStringList Lines;
+    } cases[] = {
+        { QString(), {} },
+        { QStringLiteral("№ 5 «Лада» & <b>"), { QStringLiteral("№ 5 «Лада» & <b>") } },
+        { QStringLiteral("a\rb"), { QStringLiteral("a"), QStringLiteral("b") } },
+        { QStringLiteral("a\r\r\nb"), { QStringLiteral("a"), QString(), QStringLiteral("b") } },
+        { QStringLiteral("a\n"), { QStringLiteral("a"), QString() } },
+        { QStringLiteral("\r\n"), { QString(), QString() } },
+        { QStringLiteral(" "), { QStringLiteral(" ") } },
+    };
+    for (const auto& c : cases) {
+        memo.SetText(QStringLiteral("x\r\ny"));
+        memo.SetText(c.Text);
+        EXPECT_EQ(memo.Memo(), c.Lines) << qPrintable(c.Text);
+    }
+
+    // Row after row, as a run sets them: a text taken earlier stays as it was.
+    const QStringList design = memo.Memo();
+    memo.SetText(QStringLiteral("Лада №1"));
+    const QStringList first = memo.Memo();
+    memo.SetMemo(design);
+    memo.SetText(QStringLiteral("Москвич «2»"));
+    EXPECT_EQ(first, QStringList { QStringLiteral("Лада №1") });
+    EXPECT_EQ(memo.Memo(), QStringList { QStringLiteral("Москвич «2»") });
+    memo.SetMemo(design);
+    memo.SetText(QStringLiteral("Волга"));
+    EXPECT_EQ(memo.Memo(), QStringList { QStringLiteral("Волга") });
+    EXPECT_EQ(first, QStringList { QStringLiteral("Лада №1") });
 }
 
 TEST(StringTable, BuiltInTextsAndLookupRules)

@@ -241,6 +241,22 @@ TEST_F(ReportCalc, FieldReferencesAndNullConversion)
     EXPECT_TRUE(Report.Errors().isEmpty());
 }
 
+// Field names asked in turn, and one text changed in place, each give
+// their own field.
+TEST_F(ReportCalc, FieldNamesAskedInTurnGiveTheirOwnValues)
+{
+    const QString oil = QStringLiteral("Масло «Лада» №1 & <b>");
+    Row = { { QStringLiteral("price"), Variant(int32_t(7)) }, { QStringLiteral("descr"), Variant(oil) } };
+    QString name = QString::fromUtf8("rpDBDataset1.\"price\""); // a buffer of its own
+    for (int i = 0; i < 3; ++i) {
+        ExpectValue(Report.Calc(QStringLiteral("<rpDBDataset1.\"descr\">")), Variant(oil), "descr");
+        ExpectValue(Report.Calc(name), Variant(int32_t(7)), "price");
+    }
+    name.replace(QStringLiteral("price"), QStringLiteral("descr"));
+    ExpectValue(Report.Calc(name), Variant(oil), "changed in place");
+    EXPECT_TRUE(Report.Errors().isEmpty());
+}
+
 TEST_F(ReportCalc, DatasetAndFieldSplitting)
 {
     struct Case {

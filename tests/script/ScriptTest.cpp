@@ -32,6 +32,17 @@ TEST(Script, NamesIgnoreCaseAndSearchParents)
     EXPECT_EQ(order, (QStringList { "A", "B", "B", "C" })) << "sorted, duplicates kept";
 }
 
+TEST(Script, NamesOfAnyAlphabetIgnoreCase)
+{
+    TscScript s;
+    for (const char* n : { "Сумма", "Итог№1", "Total_2", "Straße" })
+        s.AddVariable(n, "Integer", 1);
+    for (const char* n : { "сУММА", "ИТОГ№1", "tOTAL_2", "STRASSE", "straße" })
+        EXPECT_NE(s.FindLocal(n), nullptr) << n;
+    for (const char* n : { "Сумм", "Total_", "Totał_2", "Total 2" })
+        EXPECT_EQ(s.FindLocal(n), nullptr) << n;
+}
+
 TEST(Script, VariablesConvertOnWriteAndAskOnGetVarValue)
 {
     TscScript s;
