@@ -389,7 +389,16 @@ void TrpDrawText::Unlock()
 
 TrpFontMetricsCache* TrpDrawText::MetricsFor(const TrpHTMLTag& Tag, int PixelSize) const
 {
-    return FontCache(FFamily, PixelSize, Tag.Style.testFlag(fsBold), Tag.Style.testFlag(fsItalic));
+    // Layout and drawing ask for the same two or three fonts of this
+    // family over and over; SetFont forgets them when the family changes.
+    const bool bold = Tag.Style.testFlag(fsBold), italic = Tag.Style.testFlag(fsItalic);
+    for (const RecentFont& r : FRecentFonts)
+        if (r.Metrics && r.PixelSize == PixelSize && r.Bold == bold && r.Italic == italic)
+            return r.Metrics;
+    TrpFontMetricsCache* m = FontCache(FFamily, PixelSize, bold, italic);
+    FRecentFonts[FNextRecentFont] = { PixelSize, bold, italic, m };
+    FNextRecentFont = (FNextRecentFont + 1) % FRecentFonts.size();
+    return m;
 }
 
 void TrpDrawText::SetFont(const TrpFont& Font)
@@ -402,6 +411,7 @@ void TrpDrawText::SetFont(const TrpFont& Font)
         const QString family = rpResolveFontFamily(name);
         sameFont = sameFont && family == FFamily;
         FFamily = family;
+        FRecentFonts = {};
         FFontName = name;
     }
     const int h600 = std::max(1, int(rpRound(Extended(Font.Size()) * DefPPI / 72)));
@@ -1222,10 +1232,11 @@ void TrpDrawText::DrawLine(QPainter* C, const Line& L, int Left, int Top, int Av
         const int baseline
             = Top + mc->Ascent() + (t.SubType == ssSubscript ? int(rpRound(t.Size * FScaleY)) : 0);
         positions.resize(end - k);
+        QPointF* at = positions.data();
         for (int j = k; j < end; ++j) {
             const int glyph = FDevAdv[size_t(j)] - CsDev;
             const int x = bidi ? x0 + lefts[size_t(j)] : FRTLReading ? x0 + width - cum - glyph : x0 + cum;
-            positions[j - k] = QPointF(x, baseline);
+            at[j - k] = QPointF(x, baseline);
             cum += FDevAdv[size_t(j)];
         }
         const QStringView seg = chars.mid(k, end - k);

@@ -21,6 +21,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -202,6 +203,14 @@ private:
     int FH600 = 83; // measuring font's pixel height
     Extended FTextHeight = 13.28L;
     TrpFontMetricsCache* FMetrics = nullptr; // of the default run at 600 dpi
+    // The fonts of FFamily that MetricsFor gave last.
+    struct RecentFont {
+        int PixelSize = 0;
+        bool Bold = false, Italic = false;
+        TrpFontMetricsCache* Metrics = nullptr;
+    };
+    mutable std::array<RecentFont, 4> FRecentFonts;
+    mutable size_t FNextRecentFont = 0;
 
     // Options
     bool FWordWrap = true, FHTMLTags = false, FRTLReading = false, FWordBreak = false;
