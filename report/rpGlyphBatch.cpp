@@ -44,6 +44,7 @@ TrpGlyphBatch::TrpGlyphBatch(QPainter* Painter)
     if (FActive) {
         FOuter = Innermost;
         Innermost = this;
+        FGroups.swap(Spare());
     }
 }
 
@@ -53,6 +54,17 @@ TrpGlyphBatch::~TrpGlyphBatch()
         return;
     Flush();
     Innermost = FOuter;
+    // Parked without their fonts, which must not outlive the application.
+    for (Group& g : FGroups)
+        g.Font = QRawFont();
+    if (Spare().empty())
+        Spare().swap(FGroups);
+}
+
+std::vector<TrpGlyphBatch::Group>& TrpGlyphBatch::Spare()
+{
+    thread_local std::vector<Group> spare;
+    return spare;
 }
 
 TrpGlyphBatch* TrpGlyphBatch::For(const QPainter* Painter)

@@ -66,6 +66,9 @@ private:
         QRectF Bounds; // device space, all of Boxes
         std::vector<QRectF> Boxes; // device space, one per run
     };
+    // Groups parked between batches of this thread: a batch lasts one page,
+    // and the next page's batch takes over their lists' memory.
+    static std::vector<Group>& Spare();
     // Another group than Skip with a run whose box meets Box.
     bool MeetsOtherGroup(const QRectF& Box, const Group* Skip) const;
     // The group in use for these, or nullptr.

@@ -84,6 +84,38 @@ public:
         }
         return FRaw;
     }
+    // The raw font's glyphs for Seg, one per code unit, into Out; false
+    // (Out undefined) when Seg holds a surrogate, which maps to a glyph only
+    // together with its partner. A character maps to its glyph the same
+    // wherever it stands, so each is looked up in the raw font once; the
+    // table belongs to the one raw font this cache ever makes.
+    bool Glyphs(QStringView Seg, QList<quint32>& Out)
+    {
+        const QRawFont& raw = Raw();
+        Out.resize(Seg.size());
+        quint32* out = Out.data();
+        for (qsizetype i = 0; i < Seg.size(); ++i) {
+            const char16_t c = Seg[i].unicode();
+            if (QChar::isSurrogate(c))
+                return false;
+            auto& page = FGlyphPages[c >> 8];
+            if (!page) {
+                page = std::make_unique<quint32[]>(256);
+                std::fill_n(page.get(), 256, NoGlyphYet);
+            }
+            quint32& g = page[c & 0xFF];
+            if (g == NoGlyphYet) {
+                const QChar qc(c);
+                quint32 found = 0;
+                int n = 1;
+                if (!raw.glyphIndexesForChars(&qc, 1, &found, &n) || n != 1)
+                    found = 0;
+                g = found;
+            }
+            out[i] = g;
+        }
+        return true;
+    }
     int Ascent()
     {
         Raw();
@@ -113,6 +145,8 @@ private:
     QFont FFont;
     std::unique_ptr<QFontMetricsF> FMetrics;
     std::unique_ptr<int[]> FPages[256];
+    static constexpr quint32 NoGlyphYet = 0xFFFFFFFFu;
+    std::unique_ptr<quint32[]> FGlyphPages[256];
     QRawFont FRaw;
     bool FRawMade = false;
     int FAscent = 0;
@@ -355,7 +389,16 @@ void TrpDrawText::Unlock()
 
 TrpFontMetricsCache* TrpDrawText::MetricsFor(const TrpHTMLTag& Tag, int PixelSize) const
 {
-    return FontCache(FFamily, PixelSize, Tag.Style.testFlag(fsBold), Tag.Style.testFlag(fsItalic));
+    // Layout and drawing ask for the same two or three fonts of this
+    // family over and over; SetFont forgets them when the family changes.
+    const bool bold = Tag.Style.testFlag(fsBold), italic = Tag.Style.testFlag(fsItalic);
+    for (const RecentFont& r : FRecentFonts)
+        if (r.Metrics && r.PixelSize == PixelSize && r.Bold == bold && r.Italic == italic)
+            return r.Metrics;
+    TrpFontMetricsCache* m = FontCache(FFamily, PixelSize, bold, italic);
+    FRecentFonts[FNextRecentFont] = { PixelSize, bold, italic, m };
+    FNextRecentFont = (FNextRecentFont + 1) % FRecentFonts.size();
+    return m;
 }
 
 void TrpDrawText::SetFont(const TrpFont& Font)
@@ -368,6 +411,7 @@ void TrpDrawText::SetFont(const TrpFont& Font)
         const QString family = rpResolveFontFamily(name);
         sameFont = sameFont && family == FFamily;
         FFamily = family;
+        FRecentFonts = {};
         FFontName = name;
     }
     const int h600 = std::max(1, int(rpRound(Extended(Font.Size()) * DefPPI / 72)));
@@ -1086,15 +1130,11 @@ void TrpDrawText::DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCach
 {
     const QColor color = FMonoFont ? QColor(Qt::black) : rpQColor(Tag.Color);
     const QRawFont& raw = M.Raw();
-    if (TrpRecordingCanvas* recording = rpRecordingCanvas(C)) {
-        // One text output per run, as the search sees it.
-        const int left = int(std::min(Positions.front().x(), Positions.back().x()));
-        const int right = int(std::max(Positions.front().x(), Positions.back().x())) + EdgeAdvance;
-        const int descent = raw.isValid() ? int(rpRound(raw.descent())) : 0;
-        const QRect box(QPoint(left, Baseline - M.Ascent()), QPoint(right, Baseline + descent));
-        recording->AddTextOutput(Seg.toString(), C->transform().mapRect(box));
-    }
-    QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(Seg.toString()) : QList<quint32>();
+    QList<quint32>& glyphs = FGlyphs;
+    if (!raw.isValid())
+        glyphs.clear();
+    else if (!M.Glyphs(Seg, glyphs))
+        glyphs = raw.glyphIndexesForString(Seg.toString());
     bool complete = glyphs.size() == Seg.size();
     for (qsizetype g = 0; complete && g < glyphs.size(); ++g)
         complete = glyphs[g] != 0 || Seg[g].isSpace();
@@ -1192,10 +1232,11 @@ void TrpDrawText::DrawLine(QPainter* C, const Line& L, int Left, int Top, int Av
         const int baseline
             = Top + mc->Ascent() + (t.SubType == ssSubscript ? int(rpRound(t.Size * FScaleY)) : 0);
         positions.resize(end - k);
+        QPointF* at = positions.data();
         for (int j = k; j < end; ++j) {
             const int glyph = FDevAdv[size_t(j)] - CsDev;
             const int x = bidi ? x0 + lefts[size_t(j)] : FRTLReading ? x0 + width - cum - glyph : x0 + cum;
-            positions[j - k] = QPointF(x, baseline);
+            at[j - k] = QPointF(x, baseline);
             cum += FDevAdv[size_t(j)];
         }
         const QStringView seg = chars.mid(k, end - k);

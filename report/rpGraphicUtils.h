@@ -21,6 +21,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -185,10 +186,10 @@ private:
         const DeviceMetrics& D, int CsDev, int IndentDev);
     // Draws Seg, text in one style, at Positions (one per character, on
     // Baseline); EdgeAdvance is the advance of its last character in reading
-    // order, which ends its rules and its recorded box.
+    // order, which ends its rules.
     void DrawRun(QPainter* C, const TrpHTMLTag& Tag, TrpFontMetricsCache& M, QStringView Seg,
         const QList<QPointF>& Positions, int Baseline, int EdgeAdvance) const;
-    // What DrawRun leaves on the search's recording canvas, without drawing:
+    // What the search's recording canvas keeps of a run, in place of drawing it:
     // Seg with the box from its first glyph to the end of its last.
     static void RecordRun(TrpRecordingCanvas& Recording, const QPainter& C, TrpFontMetricsCache& M,
         QStringView Seg, const QList<QPointF>& Positions, int Baseline, int EdgeAdvance);
@@ -202,6 +203,14 @@ private:
     int FH600 = 83; // measuring font's pixel height
     Extended FTextHeight = 13.28L;
     TrpFontMetricsCache* FMetrics = nullptr; // of the default run at 600 dpi
+    // The fonts of FFamily that MetricsFor gave last.
+    struct RecentFont {
+        int PixelSize = 0;
+        bool Bold = false, Italic = false;
+        TrpFontMetricsCache* Metrics = nullptr;
+    };
+    mutable std::array<RecentFont, 4> FRecentFonts;
+    mutable size_t FNextRecentFont = 0;
 
     // Options
     bool FWordWrap = true, FHTMLTags = false, FRTLReading = false, FWordBreak = false;
@@ -219,6 +228,7 @@ private:
     mutable std::vector<int> FDevAdv; // scratch
     QString FLineChars; // scratch of DrawLine
     QList<QPointF> FPositions; // scratch of DrawLine
+    mutable QList<quint32> FGlyphs; // scratch of DrawRun
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TrpDrawText::LineFlagSet)
 

@@ -7,6 +7,7 @@
 #include "rpRecordingCanvas.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QMap>
 #include <QPaintEngine>
@@ -472,6 +473,81 @@ TEST_F(Layout, SameTextInAnotherFontSizeStyleOrScaleIsMeasuredAfresh)
                 EXPECT_EQ(out.Bounds.bottom() - out.Bounds.top(), m.Ascent + m.Descent);
                 left += m.Width;
             }
+        }
+}
+
+TEST_F(Layout, EachFontDrawsItsOwnGlyphsForTheSameText)
+{
+    // One Russian text in turn through fonts whose glyph numbers differ,
+    // and back: each drawing must show the glyphs that font gives the text
+    // now, never the ones looked up for an earlier font.
+    const QString text = QStringLiteral("№ 5 «Лада» & <Ока>");
+    struct TCase {
+        const char* Name;
+        const char* Family; // as a memo gives it
+        const char* Resolved;
+        bool Bold;
+    };
+    const TCase cases[] = {
+        { "arial", "Arial", "Liberation Sans", false },
+        { "dejavu serif", "DejaVu Serif", "DejaVu Serif", false },
+        { "arial again", "Arial", "Liberation Sans", false },
+        { "dejavu sans mono bold", "DejaVu Sans Mono", "DejaVu Sans Mono", true },
+    };
+    const int px = 13; // 10 points on a 96-dpi image
+    const auto freshRaw = [&](const char* Family, bool Bold) {
+        QFont f(QString::fromUtf8(Family));
+        f.setPixelSize(px);
+        f.setBold(Bold);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        f.setKerning(false);
+        return QRawFont::fromFont(f);
+    };
+    // The test would prove nothing if the fonts numbered their glyphs alike.
+    ASSERT_NE(freshRaw("Liberation Sans", false).glyphIndexesForString(text),
+        freshRaw("DejaVu Serif", false).glyphIndexesForString(text));
+    const QRect r(0, 0, 600, 40);
+    const QRect scaled(10, 20, 600, 40);
+    for (int round = 0; round < 2; ++round)
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            TrpFont font;
+            font.SetName(QString::fromUtf8(c.Family));
+            font.SetStyle(c.Bold ? TrpFontStyles(fsBold) : TrpFontStyles());
+            t.SetFont(font);
+            // Without WYSIWYG widths each glyph sits at the sum of the
+            // device advances before it.
+            t.SetOptions(true, false, false, false, true, false, 0);
+            t.SetGaps(0, 0, 2);
+            t.SetDimensions(1, 1, 1, r, scaled);
+            t.SetText({ text });
+            ASSERT_EQ(t.LineCount(), 1);
+            QImage drawn(640, 80, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            t.DrawText(&painter, haLeft, vaTop);
+            painter.end();
+
+            // The same glyphs found afresh, drawn at the same places.
+            const QRawFont raw = freshRaw(c.Resolved, c.Bold);
+            QList<QPointF> at;
+            int x = scaled.left();
+            const int baseline = scaled.top() + int(rpRound(raw.ascent()));
+            for (QChar ch : text) {
+                at << QPointF(x, baseline);
+                x += FreshMeasure(QString::fromUtf8(c.Resolved), px, c.Bold, false, QString(ch)).Width;
+            }
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(raw.glyphIndexesForString(text));
+            run.setPositions(at);
+            QImage expected(drawn.size(), drawn.format());
+            expected.fill(Qt::white);
+            QPainter reference(&expected);
+            reference.setPen(Qt::black);
+            reference.drawGlyphRun(QPointF(0, 0), run);
+            reference.end();
+            EXPECT_TRUE(drawn == expected);
         }
 }
 
