@@ -814,7 +814,8 @@ int TrpPreviewPages::GetLogicalTotalPages()
 
 // ------------------------------------------------------ rebuilding pages
 
-std::unique_ptr<TrpComponent> TrpPreviewPages::StartObject(const QString& Name, const TrpComponent* Source)
+std::unique_ptr<TrpComponent> TrpPreviewPages::StartObject(
+    const QString& Name, const TrpComponent* Source, const TrpPropCopy* Defaults)
 {
     std::unique_ptr<TrpComponent> obj;
     if (Source) {
@@ -823,8 +824,8 @@ std::unique_ptr<TrpComponent> TrpPreviewPages::StartObject(const QString& Name, 
         // The source object's values (its BaseName text) give the defaults,
         // or just its class when it is stored whole; the item's attributes
         // override them.
-        if (!Source->ComponentStyle().testFlag(csDefaultDiff))
-            PropCopyOf(Source).ApplyTo(*obj);
+        if (Defaults)
+            Defaults->ApplyTo(*obj);
     } else {
         // Objects without a source are stored under their class name.
         const TrpClassInfo* cls = TrpClassRegistry::Find(Name);
@@ -854,7 +855,7 @@ TrpComponent* TrpPreviewPages::FinishObject(
 void TrpPreviewPages::BuildObject(const TrpXMLItem* Item, TrpComponent* Parent)
 {
     const TrpComponent* source = FDictionary.GetObject(Item->Name());
-    std::unique_ptr<TrpComponent> obj = StartObject(Item->Name(), source);
+    std::unique_ptr<TrpComponent> obj = StartObject(Item->Name(), source, DefaultsOf(source));
     TrpXMLSerializer().XMLToObj(Item->Text(), obj.get());
     TrpComponent* raw = FinishObject(std::move(obj), source, Parent);
     for (int i = 0; i < Item->Count(); ++i)
@@ -869,13 +870,15 @@ void TrpPreviewPages::BuildObject(TrpPackedReader& Reader, int NameId, TrpCompon
     // A page names a few source objects over and over: each name is looked
     // up once a page.
     if (size_t(NameId) >= FSourceById.size())
-        FSourceById.resize(size_t(NameId) + 1, { false, nullptr });
-    auto& [known, source] = FSourceById[size_t(NameId)];
-    if (!known) {
-        source = FDictionary.GetObject(Reader.Name(NameId));
-        known = true;
+        FSourceById.resize(size_t(NameId) + 1);
+    TSourceOfName& of = FSourceById[size_t(NameId)];
+    if (!of.Known) {
+        of.Source = FDictionary.GetObject(Reader.Name(NameId));
+        of.Copy = DefaultsOf(of.Source);
+        of.Known = true;
     }
-    std::unique_ptr<TrpComponent> obj = StartObject(Reader.Name(NameId), source);
+    const TrpComponent* source = of.Source;
+    std::unique_ptr<TrpComponent> obj = StartObject(Reader.Name(NameId), source, of.Copy);
     // The attributes as the item's text would give them, pair by pair,
     // without making that text and taking it apart again.
     TrpXMLSerializer serializer;
@@ -894,6 +897,7 @@ void TrpPreviewPages::BuildObject(TrpPackedReader& Reader, int NameId, TrpCompon
     }
     TrpComponent* raw = FinishObject(std::move(obj), source, Parent);
     const int children = Reader.Count();
+    raw->ReserveChildren(size_t(children));
     for (int i = 0; i < children; ++i) {
         const int id = Reader.NameId();
         if (!raw->IsNestedProperty(Reader.Name(id))) {
@@ -904,6 +908,13 @@ void TrpPreviewPages::BuildObject(TrpPackedReader& Reader, int NameId, TrpCompon
         Reader.ReadRest(&nested);
         raw->ReadNestedProperty(&nested);
     }
+}
+
+const TrpPropCopy* TrpPreviewPages::DefaultsOf(const TrpComponent* Source)
+{
+    if (!Source || Source->ComponentStyle().testFlag(csDefaultDiff))
+        return nullptr;
+    return &PropCopyOf(Source);
 }
 
 const TrpPropCopy& TrpPreviewPages::PropCopyOf(const TrpComponent* Source)
@@ -959,6 +970,7 @@ std::unique_ptr<TrpReportPage> TrpPreviewPages::BuildPage(int Index)
         TrpPackedReader reader(FPack, *packed);
         FSourceById.clear();
         const int count = reader.Count();
+        page->ReserveChildren(size_t(count));
         for (int i = 0; i < count; ++i)
             BuildObject(reader, reader.NameId(), page.get(), 1);
     } else {

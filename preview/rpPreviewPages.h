@@ -158,10 +158,11 @@ private:
     std::unique_ptr<TrpReportPage> BuildPage(int Index);
     // The page object of a page item, without its objects.
     std::unique_ptr<TrpReportPage> NewPage(const TrpXMLItem* Item);
-    // An object for an item name, with the values of its source object (the
-    // dictionary's object of that name) or new of the class the name gives;
-    // loading.
-    std::unique_ptr<TrpComponent> StartObject(const QString& Name, const TrpComponent* Source);
+    // An object for an item name, of its source object's class (the
+    // dictionary's object of that name) with the values Defaults copies, or
+    // new of the class the name gives; loading.
+    std::unique_ptr<TrpComponent> StartObject(
+        const QString& Name, const TrpComponent* Source, const TrpPropCopy* Defaults);
     // Ends the loading of an object whose attributes are read and adds it
     // to Parent.
     TrpComponent* FinishObject(
@@ -171,6 +172,9 @@ private:
     void BuildObject(TrpPackedReader& Reader, int NameId, TrpComponent* Parent, int Depth);
     // How objects rebuilt from Source get its values, planned on first use.
     const TrpPropCopy& PropCopyOf(const TrpComponent* Source);
+    // The plan that gives a rebuilt object Source's values, or null when
+    // there is no source or it is stored whole.
+    const TrpPropCopy* DefaultsOf(const TrpComponent* Source);
     static void WriteWholePage(TrpReportPage* Page, TrpXMLItem* Item);
     // Left/Top of an object item: its own "l"/"t", else its source's.
     long double ItemCoord(const TrpXMLItem* Item, bool Left) const;
@@ -193,8 +197,14 @@ private:
     std::vector<std::unique_ptr<TrpReportPage>> FSourcePages;
     // Serialised text of each source page (class name and attributes).
     std::vector<QString> FSourcePageTexts;
-    // Source object of each name of the packer, for the page being built.
-    std::vector<std::pair<bool, const TrpComponent*>> FSourceById;
+    // Source object of each name of the packer and the plan that copies
+    // its values (null when it gives none), for the page being built.
+    struct TSourceOfName {
+        bool Known = false;
+        const TrpComponent* Source = nullptr;
+        const TrpPropCopy* Copy = nullptr;
+    };
+    std::vector<TSourceOfName> FSourceById;
     // Copy plans of source objects; forgotten with the source pages.
     std::unordered_map<const TrpComponent*, std::unique_ptr<TrpPropCopy>> FPropCopies;
     std::vector<TCacheEntry> FPageCache;

@@ -40,6 +40,8 @@ public:
     TrpComponent* Objects(int Index) const { return FObjects[size_t(Index)].get(); }
     // Takes Child as a child at Index (the end when -1); returns it.
     TrpComponent* InsertChild(std::unique_ptr<TrpComponent> Child, int Index = -1);
+    // Room for Count more children, when their number is known beforehand.
+    void ReserveChildren(size_t Count) { FObjects.reserve(FObjects.size() + Count); }
     template <class T> T* Create() { return static_cast<T*>(InsertChild(std::make_unique<T>())); }
     // Removes the object from its parent and hands it to the caller.
     std::unique_ptr<TrpComponent> Detach();

@@ -421,11 +421,13 @@ void TrpCustomMemoView::ApplyHighlight(TrpHighlight* AHighlight)
     if (!AHighlight)
         return;
     UndoHighlight();
-    TempFont = *Font();
-    TempParentFont = ParentFont();
-    TempFill = Fill()->Clone();
-    TempFrame = *Frame();
-    TempVisible = Visible();
+    if (!SavedLook)
+        SavedLook = std::make_unique<TSavedLook>();
+    SavedLook->Font = *Font();
+    SavedLook->ParentFont = ParentFont();
+    SavedLook->Fill = Fill()->Clone();
+    SavedLook->Frame = *Frame();
+    SavedLook->Visible = Visible();
     HighlightActivated = true;
     if (AHighlight->ApplyFont())
         SetFont(*AHighlight->Font());
@@ -440,12 +442,12 @@ void TrpCustomMemoView::UndoHighlight()
 {
     if (!HighlightActivated)
         return;
-    SetFont(TempFont);
-    SetParentFont(TempParentFont);
-    if (TempFill)
-        SetFill(*TempFill);
-    *Frame() = TempFrame;
-    SetVisible(TempVisible);
+    SetFont(SavedLook->Font);
+    SetParentFont(SavedLook->ParentFont);
+    if (SavedLook->Fill)
+        SetFill(*SavedLook->Fill);
+    *Frame() = SavedLook->Frame;
+    SetVisible(SavedLook->Visible);
     HighlightActivated = false;
 }
 

@@ -145,11 +145,16 @@ public:
     QRect TextRect;
     Extended PrintScale = 1;
     bool HighlightActivated = false;
-    std::unique_ptr<TrpCustomFill> TempFill;
-    TrpFont TempFont;
-    TrpFrame TempFrame;
-    bool TempVisible = true;
-    bool TempParentFont = true;
+    // The look ApplyHighlight changes, kept to be put back; made at the
+    // first highlight, since most memos (every rebuilt one) never get one.
+    struct TSavedLook {
+        std::unique_ptr<TrpCustomFill> Fill;
+        TrpFont Font;
+        TrpFrame Frame;
+        bool Visible = true;
+        bool ParentFont = true;
+    };
+    std::unique_ptr<TSavedLook> SavedLook;
 
 private:
     QStringList FMemo;
