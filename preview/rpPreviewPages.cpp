@@ -59,16 +59,6 @@ const QString& PreviewPagesName()
     return Name;
 }
 
-// What a dynamic_cast answers, from the class tables: pages rebuild and
-// draw every object, and a failed dynamic_cast walks the whole hierarchy
-// comparing type names.
-template <class T, class U> T* As(U* Obj)
-{
-    return Obj && Obj->ClassInfo().InheritsFrom(std::remove_const_t<T>::StaticClassInfo())
-        ? static_cast<T*>(Obj)
-        : nullptr;
-}
-
 std::unique_ptr<TrpComponent> CreateLike(const TrpClassInfo& Class)
 {
     std::unique_ptr<TrpPersistentComponent> made = Class.Create();
@@ -640,17 +630,17 @@ bool TrpPreviewPages::BandExists(TrpBand* Band)
     TrpXMLItem* page = CurPageItem();
     if (!page || !Band)
         return false;
-    const bool pageFooter = As<TrpPageFooter>(Band) != nullptr;
-    const bool columnFooter = As<TrpColumnFooter>(Band) != nullptr;
+    const bool pageFooter = rpAs<TrpPageFooter>(Band) != nullptr;
+    const bool columnFooter = rpAs<TrpColumnFooter>(Band) != nullptr;
     for (int i = 0; i < page->Count(); ++i) {
         const TrpComponent* source = FDictionary.GetObject(page->Items(i)->Name());
         if (!source)
             continue;
         if (source->OriginalComponent() == Band)
             return true;
-        if (pageFooter && As<const TrpPageFooter>(source))
+        if (pageFooter && rpAs<const TrpPageFooter>(source))
             return true;
-        if (columnFooter && As<const TrpColumnFooter>(source))
+        if (columnFooter && rpAs<const TrpColumnFooter>(source))
             return true;
     }
     return false;
@@ -842,7 +832,7 @@ TrpComponent* TrpPreviewPages::FinishObject(
 {
     if (Source) {
         Obj->SetName(Source->Name());
-        if (auto* picture = As<TrpPictureView>(Obj.get()); picture && !picture->HasImage())
+        if (auto* picture = rpAs<TrpPictureView>(Obj.get()); picture && !picture->HasImage())
             FPictureCache.GetPicture(picture);
     }
     Obj->SetLoading(false);
@@ -1149,7 +1139,7 @@ void TrpPreviewPages::DrawPage(int Index, QPainter* Canvas, long double ScaleX, 
     const int offY = int(rpRound(OffsetY));
     const TrpVisibilityType wanted = printing ? vsPrint : vsPreview;
     for (TrpComponent* c : std::vector<TrpComponent*>(page->AllObjects())) {
-        auto* view = As<TrpView>(c);
+        auto* view = rpAs<TrpView>(c);
         if (!view)
             continue;
         const long double left = view->AbsLeft();
@@ -1165,7 +1155,7 @@ void TrpPreviewPages::DrawPage(int Index, QPainter* Canvas, long double ScaleX, 
         view->SetIsPrinting(printing);
         if (recording)
             recording->SetCurrentObject(view->Name());
-        if (auto* memo = As<TrpCustomMemoView>(view)) {
+        if (auto* memo = rpAs<TrpCustomMemoView>(view)) {
             memo->TotalPages = Count();
             memo->CopyNo = FCopyNo;
             memo->PrintScale = FPrintScale;

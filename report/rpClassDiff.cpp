@@ -114,11 +114,6 @@ template <class T> const T* SameKind(const TrpComponent* Self, const TrpComponen
     return static_cast<const T*>(Template);
 }
 
-bool IsBand(const TrpComponent* C)
-{
-    return C->ClassInfo().InheritsFrom(TrpBand::StaticClassInfo());
-}
-
 } // namespace
 
 // ---------------------------------------------------------- nested records
@@ -253,12 +248,11 @@ QString TrpComponent::BaseDiff(const TrpComponent& A) const
     if (Differ(Left(), A.Left()))
         PutFloat(r, QStringLiteral("l"), Left());
     // A band's top is always written: the engine places every band anew.
-    if (IsBand(this) || Differ(Top(), A.Top()))
+    if (rpAs<const TrpBand>(this) || Differ(Top(), A.Top()))
         PutFloat(r, QStringLiteral("t"), Top());
     // An auto-width memo sets its width from its text when drawn.
-    if (Differ(Width(), A.Width())
-        && !(ClassInfo().InheritsFrom(TrpCustomMemoView::StaticClassInfo())
-            && static_cast<const TrpCustomMemoView*>(this)->AutoWidth()))
+    const auto* memo = rpAs<const TrpCustomMemoView>(this);
+    if (Differ(Width(), A.Width()) && !(memo && memo->AutoWidth()))
         PutFloat(r, QStringLiteral("w"), Width());
     if (Differ(Height(), A.Height()))
         PutFloat(r, QStringLiteral("h"), Height());

@@ -50,17 +50,10 @@ void Write(FILE* out, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
 }
 
-// What dynamic_cast answers, from the class tables: asked of every object
-// of every page, where a failed dynamic_cast compares type names.
-template <class T> T* Kind(TrpComponent* Obj)
-{
-    return Obj->ClassInfo().InheritsFrom(T::StaticClassInfo()) ? static_cast<T*>(Obj) : nullptr;
-}
-
 void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
 {
     for (const auto& o : Page.Objects()) {
-        auto* band = Kind<TrpBand>(o.get());
+        auto* band = rpAs<TrpBand>(o.get());
         if (!band)
             continue;
         // Appended piece by piece: formatting with arg() cost more than the
@@ -73,7 +66,7 @@ void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
         Out += DumpNumber(band->Height());
         Out += u'\n';
         for (const auto& v : band->Objects()) {
-            if (auto* memo = Kind<TrpCustomMemoView>(v.get())) {
+            if (auto* memo = rpAs<TrpCustomMemoView>(v.get())) {
                 if (memo->Name().isEmpty())
                     continue;
                 memo->TotalPages = PageCount;
@@ -82,7 +75,7 @@ void DumpPage(TrpReportPage& Page, int PageCount, QString& Out)
                 Out += u'\t';
                 Out += DumpEscaped(memo->GetComponentText());
                 Out += u'\n';
-            } else if (Kind<TrpPictureView>(v.get())) {
+            } else if (rpAs<TrpPictureView>(v.get())) {
                 Out += u"picture\t";
                 Out += v->Name();
                 Out += u'\n';
